@@ -1,0 +1,30 @@
+// What other platform modules need of the window manager beyond the public calls.
+#pragma once
+
+#include <windows.h>
+
+namespace ce::internal {
+
+// Local windows only: never asks other processes.
+HWND find_local_top_level_window(LPCWSTR title);
+bool is_local_window(HWND hwnd);
+
+// The device screen: its size, the top bar and the menu bar (each a band of the screen), and the visible
+// desktop between them, in screen pixels.
+struct screen_layout {
+  int width;
+  int height;
+  int dpi;
+  RECT top_bar;
+  RECT menu_bar;
+  RECT visible_desktop;
+};
+screen_layout current_screen();
+
+// The top bar shows the active window's title and, when set for it, an OK button that sends IDOK.
+void set_ok_button(HWND hwnd, bool shown);
+bool has_ok_button(HWND hwnd);
+// Presses the top bar's OK button as a user would (WM_COMMAND IDOK to the active window, if it has one).
+bool press_ok_button();
+
+}  // namespace ce::internal
