@@ -16,6 +16,8 @@ struct bad_handle_case {
   HANDLE handle;
 };
 
+void PrintTo(const bad_handle_case& c, std::ostream* os) { *os << c.what; }
+
 class BadHandles : public ::testing::TestWithParam<bad_handle_case> {};
 
 TEST_P(BadHandles, EveryKernelCallFailsWithInvalidHandle) {
