@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Sets up a fresh Debian machine, builds the program and runs it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release > build-release.configure.log 2>&1 || { cat build-release.configure.log; exit 1; }
+cmake --build build/release -j "$(nproc)" --target orvantis
+exec build/release/app/orvantis "$@"
