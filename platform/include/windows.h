@@ -7,3 +7,4 @@
 #include <ce/resources.h>
 #include <ce/window.h>
 #include <ce/registry.h>
+#include <ce/entry.h>
