@@ -1,0 +1,55 @@
+#include "request_handler.h"
+
+#include "remote_message_policy.h"
+
+#include <ce_internal/hwnd_encoding.h>
+#include <ce_internal/window_manager.h>
+
+namespace ce::ipc {
+namespace {
+
+reply answer(LRESULT value) { return reply{reply_status::done, static_cast<int64_t>(value)}; }
+reply no_window() { return reply{reply_status::no_window, 0}; }
+reply refused() { return reply{reply_status::refused, 0}; }
+
+bool is_our_window(HWND hwnd) {
+  return hwnd && ce::internal::hwnd_pid(hwnd) == GetCurrentProcessId() && ce::internal::is_local_window(hwnd);
+}
+
+reply send_copy_data(HWND hwnd, const request& r) {
+  // Two zero bytes after the data keep a reader of a text inside the copy.
+  std::vector<BYTE> data(r.copy_data.size() + 2, 0);
+  std::copy(r.copy_data.begin(), r.copy_data.end(), data.begin());
+  COPYDATASTRUCT cds{r.copy_data_dw, static_cast<DWORD>(r.copy_data.size()), r.copy_data_pointer ? data.data() : nullptr};
+  const LPARAM lParam = r.has_copy_data ? reinterpret_cast<LPARAM>(&cds) : 0;
+  return answer(SendMessageW(hwnd, WM_COPYDATA, r.wParam, lParam));
+}
+
+reply deliver(HWND hwnd, const request& r) {
+  const bool posted = r.kind == request_kind::post_message;
+  LPARAM lParam = r.lParam;
+  if (!ce::ipc::accept_remote_message(r.msg, posted, &lParam)) return refused();
+  if (posted) return answer(PostMessageW(hwnd, r.msg, r.wParam, lParam));
+  if (r.msg == WM_COPYDATA) return send_copy_data(hwnd, r);
+  return answer(SendMessageW(hwnd, r.msg, r.wParam, lParam));
+}
+
+}  // namespace
+
+reply handle_request(const request& r) {
+  if (r.kind == request_kind::find_window) {
+    return answer(reinterpret_cast<LRESULT>(ce::internal::find_local_top_level_window(r.title.c_str())));
+  }
+  const HWND hwnd = ce::internal::strip_low_bit(r.hwnd);
+  if (!is_our_window(hwnd)) return no_window();
+  switch (r.kind) {
+    case request_kind::is_window:
+      return answer(TRUE);
+    case request_kind::set_foreground:
+      return answer(SetForegroundWindow(hwnd));
+    default:
+      return deliver(hwnd, r);
+  }
+}
+
+}  // namespace ce::ipc

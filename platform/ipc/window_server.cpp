@@ -1,0 +1,242 @@
+// The listening side: this process's window socket, answered inside the publishing thread's message wait.
+// Nothing here ever blocks that thread: every socket is non-blocking, and a peer that misbehaves loses
+// its connection.
+#include "window_server.h"
+
+#include "request_handler.h"
+#include "window_sockets.h"
+#include "wire_format.h"
+
+#include <ce_internal/event_log.h>
+#include <ce_internal/message_wait.h>
+#include <ce_internal/remote_windows.h>
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace ce::ipc {
+namespace {
+
+// Beyond this many connections the least recently used one is dropped, so idle peers cannot crowd out others.
+constexpr size_t max_connections = 32;
+
+struct connection {
+  int fd = -1;
+  bool watched = false;  // registered in the message wait (not while one of its requests runs)
+  unsigned long long last_used = 0;
+};
+
+class window_server {
+ public:
+  bool start();
+  // wait_answering_requests on the publishing thread.
+  bool wait_serving(int fd, short events, int timeout_ms);
+
+ private:
+  void on_listener(short revents);
+  void accept_one(int fd);
+  void on_connection(const std::shared_ptr<connection>& c, short revents);
+  void watch(const std::shared_ptr<connection>& c);
+  void drop(const std::shared_ptr<connection>& c);
+  void drop_least_recently_used();
+
+  int listener_ = -1;
+  std::map<int, std::shared_ptr<connection>> connections_;
+  unsigned long long clock_ = 0;
+  std::vector<BYTE> buffer_ = std::vector<BYTE>(max_request_bytes() + 1);
+};
+
+bool bind_listening(int fd, const std::string& path) {
+  sockaddr_un addr{};
+  if (path.size() >= sizeof addr.sun_path) return false;
+  addr.sun_family = AF_UNIX;
+  std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+  unlink(path.c_str());
+  return bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0 && listen(fd, 64) == 0;
+}
+
+// The published socket's path and owner, for its removal at exit.
+std::string published_path;
+pid_t published_by = 0;
+
+void remove_published_socket() {
+  // A forked child that exits does not own the socket it inherited.
+  if (getpid() == published_by) unlink(published_path.c_str());
+}
+
+bool window_server::start() {
+  const std::string path = window_socket_path(getpid());
+  if (path.empty()) return false;
+  // Bound and listening under a private name first, then renamed: a socket under the public name always
+  // has a listener, so a refused connection can safely be taken for a stale socket.
+  const std::string staging = path + ".new";
+  listener_ = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (listener_ < 0 || !bind_listening(listener_, staging) || rename(staging.c_str(), path.c_str()) != 0) {
+    unlink(staging.c_str());
+    if (listener_ >= 0) close(listener_);
+    listener_ = -1;
+    return false;
+  }
+  published_path = path;
+  published_by = getpid();
+  std::atexit(remove_published_socket);
+  ce::internal::add_message_wait_fd(listener_, POLLIN, [this](short revents) { on_listener(revents); });
+  return true;
+}
+
+void window_server::on_listener(short) {
+  for (;;) {
+    const int fd = accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd >= 0) {
+      accept_one(fd);
+      continue;
+    }
+    if (errno == EINTR || errno == ECONNABORTED) continue;
+    return;  // EAGAIN: nothing more waiting; anything else is retried on the next wake-up
+  }
+}
+
+void window_server::accept_one(int fd) {
+  if (!peer_is_same_user(fd)) {
+    ce::internal::log_event("ipc refused a peer of another user");
+    close(fd);
+    return;
+  }
+  if (connections_.size() >= max_connections) drop_least_recently_used();
+  auto c = std::make_shared<connection>();
+  c->fd = fd;
+  c->last_used = ++clock_;
+  connections_[fd] = c;
+  watch(c);
+}
+
+void window_server::watch(const std::shared_ptr<connection>& c) {
+  c->watched = true;
+  ce::internal::add_message_wait_fd(c->fd, POLLIN, [this, c](short revents) { on_connection(c, revents); });
+}
+
+void window_server::drop(const std::shared_ptr<connection>& c) {
+  if (c->fd < 0) return;
+  ce::internal::remove_message_wait_fd(c->fd);
+  c->watched = false;
+  connections_.erase(c->fd);
+  close(c->fd);
+  c->fd = -1;
+}
+
+void window_server::drop_least_recently_used() {
+  std::shared_ptr<connection> oldest;
+  for (const auto& [fd, c] : connections_) {
+    if (!oldest || c->last_used < oldest->last_used) oldest = c;
+  }
+  if (oldest) drop(oldest);
+}
+
+void window_server::on_connection(const std::shared_ptr<connection>& c, short revents) {
+  if (c->fd < 0) return;
+  if (!(revents & POLLIN)) {
+    drop(c);
+    return;
+  }
+  msghdr m{};
+  iovec io{buffer_.data(), buffer_.size()};
+  m.msg_iov = &io;
+  m.msg_iovlen = 1;
+  const ssize_t n = recvmsg(c->fd, &m, MSG_DONTWAIT);
+  if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;
+  request r;
+  if (n <= 0 || (m.msg_flags & MSG_TRUNC) || !decode_request(buffer_.data(), static_cast<size_t>(n), r)) {
+    drop(c);  // closed, failed, oversized or malformed: the peer gets no answer
+    return;
+  }
+  c->last_used = ++clock_;
+  // While the request runs, windows may re-enter the message wait; this connection stays out of it
+  // until its answer is sent, so its requests are answered in order.
+  ce::internal::remove_message_wait_fd(c->fd);
+  c->watched = false;
+  const std::vector<BYTE> answer = encode_reply(handle_request(r));
+  if (c->fd < 0) return;  // dropped meanwhile
+  if (send(c->fd, answer.data(), answer.size(), MSG_DONTWAIT | MSG_NOSIGNAL) != static_cast<ssize_t>(answer.size())) {
+    drop(c);
+    return;
+  }
+  watch(c);
+}
+
+std::atomic<window_server*> published_server{nullptr};
+std::thread::id publishing_thread;  // written before published_server is set
+
+using clock = std::chrono::steady_clock;
+
+// poll() until the deadline (none when timeout_ms < 0), resumed after signals.
+int poll_until(pollfd* fds, size_t count, int timeout_ms, clock::time_point deadline) {
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now()).count();
+    const int n = poll(fds, count, timeout_ms < 0 ? -1 : static_cast<int>(std::max<long long>(0, left)));
+    if (n >= 0 || errno != EINTR) return n;
+  }
+}
+
+clock::time_point deadline_after(int timeout_ms) { return clock::now() + std::chrono::milliseconds(std::max(0, timeout_ms)); }
+
+bool window_server::wait_serving(int fd, short events, int timeout_ms) {
+  const auto deadline = deadline_after(timeout_ms);
+  for (;;) {
+    std::vector<pollfd> fds{{fd, events, 0}, {listener_, POLLIN, 0}};
+    std::vector<std::shared_ptr<connection>> watched;
+    for (const auto& [cfd, c] : connections_) {
+      if (!c->watched) continue;
+      fds.push_back(pollfd{cfd, POLLIN, 0});
+      watched.push_back(c);
+    }
+    if (poll_until(fds.data(), fds.size(), timeout_ms, deadline) <= 0) return false;
+    if (fds[0].revents) return true;
+    if (fds[1].revents) on_listener(fds[1].revents);
+    for (size_t i = 0; i < watched.size(); ++i) {
+      if (fds[i + 2].revents) on_connection(watched[i], fds[i + 2].revents);
+    }
+  }
+}
+
+}  // namespace
+
+bool wait_answering_requests(int fd, short events, int timeout_ms) {
+  window_server* server = published_server.load(std::memory_order_acquire);
+  if (server && std::this_thread::get_id() == publishing_thread) return server->wait_serving(fd, events, timeout_ms);
+  pollfd p{fd, events, 0};
+  return poll_until(&p, 1, timeout_ms, deadline_after(timeout_ms)) > 0;
+}
+
+}  // namespace ce::ipc
+
+namespace ce::internal {
+
+void publish_windows_of_current_thread() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    // Never destroyed: other threads may still wait on its descriptors while the process exits.
+    auto* server = new ce::ipc::window_server;
+    if (!server->start()) {
+      log_event("ipc could not publish this process's windows");
+      return;
+    }
+    ce::ipc::publishing_thread = std::this_thread::get_id();
+    ce::ipc::published_server.store(server, std::memory_order_release);
+  });
+}
+
+}  // namespace ce::internal

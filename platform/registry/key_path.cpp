@@ -1,0 +1,81 @@
+#include "key_path.h"
+
+namespace ce::registry {
+namespace {
+
+// The device's limit on one key name.
+constexpr size_t max_name_units = 255;
+
+// Folds the letters of ASCII and Latin-1, where the keys of programs live; other characters compare exactly.
+char16_t fold(char16_t c) {
+  if (c >= u'A' && c <= u'Z') return static_cast<char16_t>(c + 0x20);
+  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<char16_t>(c + 0x20);
+  return c;
+}
+
+std::u16string folded(const std::u16string& name) {
+  std::u16string out(name);
+  for (char16_t& c : out) c = fold(c);
+  return out;
+}
+
+}  // namespace
+
+bool predefined_root(HKEY hKey, root_key* root) {
+  if (hKey == HKEY_CLASSES_ROOT) *root = root_key::classes_root;
+  else if (hKey == HKEY_CURRENT_USER) *root = root_key::current_user;
+  else if (hKey == HKEY_LOCAL_MACHINE) *root = root_key::local_machine;
+  else if (hKey == HKEY_USERS) *root = root_key::users;
+  else return false;
+  return true;
+}
+
+bool parse_subkey(LPCWSTR subkey, std::vector<std::u16string>* names, LONG* error) {
+  names->clear();
+  if (!subkey || !*subkey) return true;
+  if (*subkey == u'\\') {
+    *error = ERROR_BAD_PATHNAME;
+    return false;
+  }
+  std::u16string current;
+  for (const WCHAR* p = subkey;; ++p) {
+    if (*p == u'\\' || *p == 0) {
+      if (current.empty()) {
+        if (*p == 0) return true;  // trailing backslash
+        *error = ERROR_BAD_PATHNAME;
+        return false;
+      }
+      names->push_back(current);
+      current.clear();
+      if (*p == 0 || (p[1] == 0)) return true;
+      continue;
+    }
+    if (current.size() == max_name_units) {
+      *error = ERROR_INVALID_PARAMETER;
+      return false;
+    }
+    current.push_back(*p);
+  }
+}
+
+key_path child_path(const key_path& base, const std::vector<std::u16string>& names) {
+  key_path out = base;
+  out.names.insert(out.names.end(), names.begin(), names.end());
+  return out;
+}
+
+std::u16string path_identity(const key_path& path) {
+  std::u16string id(1, static_cast<char16_t>(u'0' + static_cast<int>(path.root)));
+  for (const auto& name : path.names) id += u'\\' + folded(name);
+  return id;
+}
+
+bool is_within(const key_path& path, const key_path& ancestor) {
+  if (path.root != ancestor.root || path.names.size() < ancestor.names.size()) return false;
+  for (size_t i = 0; i < ancestor.names.size(); ++i) {
+    if (folded(path.names[i]) != folded(ancestor.names[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace ce::registry

@@ -1,0 +1,202 @@
+// The registry's keys: create and open, case, persistence and concurrency across processes, names that
+// try to leave the store, and the error codes of bad handles and arguments.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int exit_status_of(pid_t pid) {
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+class Registry : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/registry-test-XXXXXX";
+    root_ = mkdtemp(tmpl);
+    store_ = root_ + "/store";
+    setenv("CEPLAT_REGISTRY_DIR", store_.c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("CEPLAT_REGISTRY_DIR");
+    fs::remove_all(root_);
+  }
+
+  static LONG create(HKEY parent, LPCWSTR path, HKEY* out = nullptr, DWORD* disposition = nullptr) {
+    HKEY key = nullptr;
+    const LONG r = RegCreateKeyExW(parent, path, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &key, disposition);
+    if (out) *out = key;
+    else if (key) RegCloseKey(key);
+    return r;
+  }
+  static LONG open(HKEY parent, LPCWSTR path, HKEY* out = nullptr) {
+    HKEY key = nullptr;
+    const LONG r = RegOpenKeyExW(parent, path, 0, KEY_READ, &key);
+    if (out) *out = key;
+    else if (key) RegCloseKey(key);
+    return r;
+  }
+
+  std::string root_;
+  std::string store_;
+};
+
+TEST_F(Registry, CreatesThenOpensTheSameKeyWhateverTheCase) {
+  DWORD disposition = 0;
+  HKEY key = nullptr;
+  ASSERT_EQ(create(HKEY_CURRENT_USER, u"Software\\Vendor\\Product", &key, &disposition), ERROR_SUCCESS);
+  EXPECT_EQ(disposition, static_cast<DWORD>(REG_CREATED_NEW_KEY));
+  ASSERT_NE(key, nullptr);
+  EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
+
+  EXPECT_EQ(create(HKEY_CURRENT_USER, u"SOFTWARE\\vendor\\product\\", nullptr, &disposition), ERROR_SUCCESS);
+  EXPECT_EQ(disposition, static_cast<DWORD>(REG_OPENED_EXISTING_KEY));
+  EXPECT_EQ(open(HKEY_CURRENT_USER, u"software\\Vendor"), ERROR_SUCCESS) << "keys above are made on the way";
+  EXPECT_EQ(open(HKEY_LOCAL_MACHINE, u"Software\\Vendor"), ERROR_FILE_NOT_FOUND) << "each root has its own keys";
+  EXPECT_EQ(open(HKEY_CURRENT_USER, u"Software\\Vendor\\Other"), ERROR_FILE_NOT_FOUND);
+
+  HKEY vendor = nullptr;
+  ASSERT_EQ(open(HKEY_CURRENT_USER, u"Software\\Vendor", &vendor), ERROR_SUCCESS);
+  EXPECT_EQ(create(vendor, u"product", nullptr, &disposition), ERROR_SUCCESS) << "relative to an open key";
+  EXPECT_EQ(disposition, static_cast<DWORD>(REG_OPENED_EXISTING_KEY));
+  HKEY same = nullptr;
+  EXPECT_EQ(open(vendor, nullptr, &same), ERROR_SUCCESS) << "no subkey: the key itself, as a new handle";
+  EXPECT_NE(same, vendor);
+  EXPECT_EQ(RegCloseKey(same), ERROR_SUCCESS);
+  EXPECT_EQ(RegCloseKey(vendor), ERROR_SUCCESS);
+}
+
+TEST_F(Registry, KeysSurviveTheProcessAndConcurrentProcessesLoseNothing) {
+  constexpr int processes = 6, keys_each = 15;
+  std::vector<pid_t> children;
+  for (int p = 0; p < processes; ++p) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      for (int k = 0; k < keys_each; ++k) {
+        const std::u16string name = u"Software\\Race\\P" + std::u16string(1, u'a' + p) + u"\\K" +
+                                    std::u16string(1, u'a' + k);
+        if (create(HKEY_CURRENT_USER, name.c_str()) != ERROR_SUCCESS) _exit(1);
+      }
+      _exit(0);
+    }
+    children.push_back(pid);
+  }
+  for (const pid_t pid : children) EXPECT_EQ(exit_status_of(pid), 0);
+  for (int p = 0; p < processes; ++p) {
+    for (int k = 0; k < keys_each; ++k) {
+      const std::u16string name =
+          u"software\\race\\p" + std::u16string(1, u'a' + p) + u"\\k" + std::u16string(1, u'a' + k);
+      EXPECT_EQ(open(HKEY_CURRENT_USER, name.c_str()), ERROR_SUCCESS) << p << " " << k;
+    }
+  }
+}
+
+TEST_F(Registry, NamesCannotReachOutsideTheStoreNorForgeOtherKeys) {
+  const std::u16string names[] = {
+      u"..\\..\\..\\escaped",
+      u"../../escaped",
+      u"/etc/escaped",
+      u"line\nHKEY_LOCAL_MACHINE\\Forged",
+      u"percent %0AHKEY_LOCAL_MACHINE\\Forged2",
+      u"tab\tand \u00e9\u4e2d",
+  };
+  for (const auto& name : names) {
+    SCOPED_TRACE(testing::PrintToString(name.size()));
+    DWORD disposition = 0;
+    ASSERT_EQ(create(HKEY_CURRENT_USER, name.c_str(), nullptr, &disposition), ERROR_SUCCESS);
+    EXPECT_EQ(disposition, static_cast<DWORD>(REG_CREATED_NEW_KEY));
+    EXPECT_EQ(open(HKEY_CURRENT_USER, name.c_str()), ERROR_SUCCESS) << "the name reads back as it was written";
+  }
+  EXPECT_EQ(open(HKEY_LOCAL_MACHINE, u"Forged"), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(open(HKEY_LOCAL_MACHINE, u"Forged2"), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(open(HKEY_CURRENT_USER, u".."), ERROR_SUCCESS) << "'..' is a plain name";
+  std::vector<std::string> files;
+  for (const auto& e : fs::recursive_directory_iterator(root_)) files.push_back(e.path().lexically_relative(root_));
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"store", "store/keys", "store/keys.lock"}));
+}
+
+TEST_F(Registry, BadHandlesAndArgumentsGiveTheDevicesErrors) {
+  HKEY closed = nullptr;
+  ASSERT_EQ(create(HKEY_CURRENT_USER, u"Software\\Closed", &closed), ERROR_SUCCESS);
+  ASSERT_EQ(RegCloseKey(closed), ERROR_SUCCESS);
+  const HKEY made_up = reinterpret_cast<HKEY>(0x1234);
+  const std::u16string long_name(256, u'n');
+  const std::u16string longest_name(255, u'n');
+  HKEY key = nullptr;
+
+  struct error_case {
+    const char* name;
+    LONG result;
+    LONG expected;
+  } cases[] = {
+      {"close of a closed handle", RegCloseKey(closed), ERROR_INVALID_HANDLE},
+      {"close of a made-up handle", RegCloseKey(made_up), ERROR_INVALID_HANDLE},
+      {"close of a root", RegCloseKey(HKEY_CURRENT_USER), ERROR_SUCCESS},
+      {"create under a closed handle", create(closed, u"x"), ERROR_INVALID_HANDLE},
+      {"open under a made-up handle", open(made_up, u"x"), ERROR_INVALID_HANDLE},
+      {"open under a null handle", open(nullptr, u"x"), ERROR_INVALID_HANDLE},
+      {"delete under a closed handle", RegDeleteKeyW(closed, u"x"), ERROR_INVALID_HANDLE},
+      {"create without a result pointer",
+       RegCreateKeyExW(HKEY_CURRENT_USER, u"x", 0, nullptr, 0, KEY_WRITE, nullptr, nullptr, nullptr),
+       ERROR_INVALID_PARAMETER},
+      {"open without a result pointer", RegOpenKeyExW(HKEY_CURRENT_USER, u"x", 0, KEY_READ, nullptr),
+       ERROR_INVALID_PARAMETER},
+      {"create with a reserved value",
+       RegCreateKeyExW(HKEY_CURRENT_USER, u"x", 1, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+       ERROR_INVALID_PARAMETER},
+      {"create with unknown options",
+       RegCreateKeyExW(HKEY_CURRENT_USER, u"x", 0, nullptr, 0x100, KEY_WRITE, nullptr, &key, nullptr),
+       ERROR_INVALID_PARAMETER},
+      {"open with options", RegOpenKeyExW(HKEY_CURRENT_USER, u"x", 1, KEY_READ, &key), ERROR_INVALID_PARAMETER},
+      {"create without a subkey", create(HKEY_CURRENT_USER, nullptr), ERROR_INVALID_PARAMETER},
+      {"delete without a subkey", RegDeleteKeyW(HKEY_CURRENT_USER, nullptr), ERROR_INVALID_PARAMETER},
+      {"leading backslash", create(HKEY_CURRENT_USER, u"\\Software"), ERROR_BAD_PATHNAME},
+      {"empty name inside", create(HKEY_CURRENT_USER, u"Software\\\\x"), ERROR_BAD_PATHNAME},
+      {"name of 256 characters", create(HKEY_CURRENT_USER, long_name.c_str()), ERROR_INVALID_PARAMETER},
+      {"name of 255 characters", create(HKEY_CURRENT_USER, longest_name.c_str()), ERROR_SUCCESS},
+      {"open of a missing key", open(HKEY_CURRENT_USER, u"Missing"), ERROR_FILE_NOT_FOUND},
+      {"delete of a missing key", RegDeleteKeyW(HKEY_CURRENT_USER, u"Missing"), ERROR_FILE_NOT_FOUND},
+      {"delete of a root", RegDeleteKeyW(HKEY_CURRENT_USER, u""), ERROR_ACCESS_DENIED},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.result, c.expected) << c.name;
+  EXPECT_EQ(key, nullptr) << "a failed call leaves no handle";
+}
+
+TEST_F(Registry, DeletingAKeyTakesItsSubkeysAndLeavesItsHandlesDead) {
+  HKEY doomed = nullptr;
+  ASSERT_EQ(create(HKEY_CURRENT_USER, u"Software\\Doomed\\Child\\Grandchild", &doomed), ERROR_SUCCESS);
+  ASSERT_EQ(create(HKEY_CURRENT_USER, u"Software\\DoomedSibling"), ERROR_SUCCESS);
+  EXPECT_EQ(RegDeleteKeyW(HKEY_CURRENT_USER, u"software\\doomed"), ERROR_SUCCESS);
+  EXPECT_EQ(open(HKEY_CURRENT_USER, u"Software\\Doomed"), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(open(HKEY_CURRENT_USER, u"Software\\Doomed\\Child"), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(open(HKEY_CURRENT_USER, u"Software\\DoomedSibling"), ERROR_SUCCESS) << "a name that only starts alike stays";
+  EXPECT_EQ(create(doomed, u"New"), ERROR_KEY_DELETED);
+  EXPECT_EQ(open(doomed, nullptr), ERROR_KEY_DELETED);
+  EXPECT_EQ(RegCloseKey(doomed), ERROR_SUCCESS);
+}
+
+TEST_F(Registry, TheStoreLivesInTheUsersConfigurationUnlessMoved) {
+  unsetenv("CEPLAT_REGISTRY_DIR");
+  const std::string config = root_ + "/config";
+  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  EXPECT_EQ(create(HKEY_CURRENT_USER, u"Software\\Placed"), ERROR_SUCCESS);
+  unsetenv("XDG_CONFIG_HOME");
+  EXPECT_TRUE(fs::exists(config + "/ceplat/keys"));
+  EXPECT_EQ(fs::status(config + "/ceplat").permissions() & fs::perms::all, fs::perms::owner_all);
+}
+
+}  // namespace
