@@ -2,7 +2,9 @@
 
 #include "remote_message_policy.h"
 
+#include <ce_internal/event_log.h>
 #include <ce_internal/hwnd_encoding.h>
+#include <ce_internal/utf.h>
 #include <ce_internal/window_manager.h>
 
 namespace ce::ipc {
@@ -16,12 +18,25 @@ bool is_our_window(HWND hwnd) {
   return hwnd && ce::internal::hwnd_pid(hwnd) == GetCurrentProcessId() && ce::internal::is_local_window(hwnd);
 }
 
+// The data as text up to its first zero unit, for the event log.
+std::string copy_data_text(const std::vector<BYTE>& data) {
+  std::u16string text;
+  for (size_t i = 0; i + 1 < data.size(); i += 2) {
+    const char16_t unit = static_cast<char16_t>(data[i] | (data[i + 1] << 8));
+    if (unit == 0) break;
+    text.push_back(unit);
+  }
+  return ce::internal::utf16_to_utf8(text);
+}
+
 reply send_copy_data(HWND hwnd, const request& r) {
   // Two zero bytes after the data keep a reader of a text inside the copy.
   std::vector<BYTE> data(r.copy_data.size() + 2, 0);
   std::copy(r.copy_data.begin(), r.copy_data.end(), data.begin());
   COPYDATASTRUCT cds{r.copy_data_dw, static_cast<DWORD>(r.copy_data.size()), r.copy_data_pointer ? data.data() : nullptr};
   const LPARAM lParam = r.has_copy_data ? reinterpret_cast<LPARAM>(&cds) : 0;
+  if (ce::internal::event_log_enabled())
+    ce::internal::log_event("copydata bytes=%zu text=%s", r.copy_data.size(), copy_data_text(data).c_str());
   return answer(SendMessageW(hwnd, WM_COPYDATA, r.wParam, lParam));
 }
 

@@ -45,4 +45,7 @@ class fake_process_table {
   int thread_snapshot_count() const;
 };
 
+// Descriptors that the toolhelp stand-in holds open to re-read thread times (for leak checks).
+size_t cached_thread_files();
+
 }  // namespace ce_testing

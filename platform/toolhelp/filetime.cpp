@@ -1,0 +1,35 @@
+#include "filetime.h"
+
+#include <time.h>
+#include <unistd.h>
+
+namespace ce::toolhelp {
+namespace {
+
+constexpr uint64_t units_per_second = 10000000;
+constexpr uint64_t unix_epoch_as_filetime = 116444736000000000ull;
+
+uint64_t clock_100ns(clockid_t clock) {
+  timespec now;
+  clock_gettime(clock, &now);
+  return static_cast<uint64_t>(now.tv_sec) * units_per_second + static_cast<uint64_t>(now.tv_nsec) / 100;
+}
+
+uint64_t ticks_per_second() {
+  static const long ticks = sysconf(_SC_CLK_TCK);
+  return ticks > 0 ? static_cast<uint64_t>(ticks) : 100;
+}
+
+}  // namespace
+
+uint64_t ticks_to_100ns(uint64_t ticks) {
+  const uint64_t per_second = ticks_per_second();
+  return ticks / per_second * units_per_second + ticks % per_second * units_per_second / per_second;
+}
+
+uint64_t boot_ticks_to_filetime(uint64_t ticks_after_boot) {
+  const uint64_t boot = unix_epoch_as_filetime + clock_100ns(CLOCK_REALTIME) - clock_100ns(CLOCK_BOOTTIME);
+  return boot + ticks_to_100ns(ticks_after_boot);
+}
+
+}  // namespace ce::toolhelp

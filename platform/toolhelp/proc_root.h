@@ -1,0 +1,11 @@
+// Where the process file system is read from: $CEPLAT_PROC_ROOT when set and not empty, else /proc.
+#pragma once
+
+#include <string>
+
+namespace ce::toolhelp {
+
+// Read anew on every call, so that a test may point it at a tree of its own.
+std::string proc_root();
+
+}  // namespace ce::toolhelp
