@@ -49,7 +49,7 @@ function(ce_add_resources target rc_file)
     COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
     COMMAND ${CE_WINDRES} -c 65001 --preprocessor=${CMAKE_C_COMPILER}
             --preprocessor-arg=-E --preprocessor-arg=-xc --preprocessor-arg=-nostdinc
-            --preprocessor-arg=-DRC_INVOKED $<$<CONFIG:Debug>:-D_DEBUG>
+            --preprocessor-arg=-DRC_INVOKED $<IF:$<CONFIG:Debug>,-D_DEBUG,-DNDEBUG>
             -I ${rc_dir} -I ${styles_dir} -O res -i ${rc_path} -o ${res}
     DEPENDS ${rc_path} ${rc_inputs} ${styles_dir}/styles.h ${R_DEPENDS}
     WORKING_DIRECTORY ${rc_dir}

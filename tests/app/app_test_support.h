@@ -1,0 +1,79 @@
+// What the application tests share: a registry store of their own, the module set up as WinMain does it,
+// and the application key's state.
+#pragma once
+
+#include "OrvantisDialog.h"
+
+#include <ce_testing/kernel.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+namespace app_test {
+
+// The registry store of this test process, emptied before each test that uses it.
+inline void use_private_registry() {
+  static const std::filesystem::path store =
+      std::filesystem::temp_directory_path() / ("app-registry-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(store);
+  ::setenv("CEPLAT_REGISTRY_DIR", store.c_str(), 1);
+  for (const auto& entry : std::filesystem::directory_iterator(store)) std::filesystem::remove_all(entry.path());
+}
+
+inline bool app_key_exists() {
+  HKEY key = NULL;
+  if (::RegOpenKeyExW(HKEY_CURRENT_USER, COrvantisDialog::GetAppKey(), 0, KEY_READ, &key) != ERROR_SUCCESS) {
+    return false;
+  }
+  ::RegCloseKey(key);
+  return true;
+}
+
+// The platform and the module as WinMain prepares them, once for the process.
+inline void prepare_module() {
+  static const bool prepared = [] {
+    AtlInitCommonControls(ICC_DATE_CLASSES);
+    ::SHInitExtraControls();
+    return SUCCEEDED(_Module.Init(NULL, ::GetModuleHandleW(NULL)));
+  }();
+  ASSERT_TRUE(prepared);
+}
+
+// Removes every message waiting for this thread and returns the code of a quit message among them, or -1.
+inline int drain_queue() {
+  int quit_code = -1;
+  MSG msg;
+  while (::PeekMessageW(&msg, NULL, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      quit_code = static_cast<int>(msg.wParam);
+    } else {
+      ::DispatchMessageW(&msg);
+    }
+  }
+  return quit_code;
+}
+
+// A main dialog created as AppRun creates it, with this thread's loop registered.
+class MainDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    use_private_registry();
+    prepare_module();
+    ASSERT_TRUE(_Module.AddMessageLoop(&m_loop));
+    ASSERT_NE(nullptr, m_dialog.Create(NULL, reinterpret_cast<LPARAM>(m_commandLine)));
+  }
+  void TearDown() override {
+    if (m_dialog.IsWindow()) m_dialog.DestroyWindow();
+    drain_queue();
+    _Module.RemoveMessageLoop();
+  }
+
+  WCHAR m_commandLine[4] = u"-x";
+  CMessageLoop m_loop;
+  COrvantisDialog m_dialog;
+};
+
+}  // namespace app_test
