@@ -6,7 +6,7 @@ packages=(
   libboost-dev
   libgtest-dev libgmock-dev googletest
   binutils-mingw-w64-x86-64
-  libpango1.0-dev libcairo2-dev libfontconfig-dev fonts-dejavu-core
+  libpango1.0-dev libcairo2-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra
   procps
 )
 missing=()

@@ -229,13 +229,13 @@ void publish_windows_of_current_thread() {
   static std::once_flag once;
   std::call_once(once, [] {
     // Never destroyed: other threads may still wait on its descriptors while the process exits.
-    auto* server = new ce::ipc::window_server;
+    auto server = std::make_unique<ce::ipc::window_server>();
     if (!server->start()) {
       log_event("ipc could not publish this process's windows");
       return;
     }
     ce::ipc::publishing_thread = std::this_thread::get_id();
-    ce::ipc::published_server.store(server, std::memory_order_release);
+    ce::ipc::published_server.store(server.release(), std::memory_order_release);
   });
 }
 
