@@ -1,6 +1,7 @@
 #include "../display/font_metrics.h"
 #include "window_state.h"
 
+#include <ce_internal/event_log.h>
 #include <ce_internal/dialog_template.h>
 #include <ce_internal/window_manager.h>
 
@@ -114,6 +115,7 @@ HWND create_dialog(HINSTANCE instance, const dialog_template& t, HWND parent, DL
     return nullptr;
   }
   HWND first = GetNextDlgTabItem(dialog, nullptr, FALSE);
+  ce::internal::log_event("dialog-init hwnd=%p", static_cast<void*>(dialog));
   if (SendMessageW(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param) && IsWindow(dialog)) {
     // TRUE asks for the default focus: the first control with WS_TABSTOP, at once if the dialog is active,
     // else when it becomes active.

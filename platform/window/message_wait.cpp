@@ -1,10 +1,12 @@
 #include "thread_queue.h"
 
+#include <ce_internal/event_log.h>
 #include <ce_internal/message_wait.h>
 
 #include <poll.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <vector>
 
@@ -32,6 +34,8 @@ void wait_for_input(bool block) {
   fds.reserve(registered.size());
   for (const auto& r : registered) fds.push_back(pollfd{r.fd, r.events, 0});
   if (!block && fds.empty()) return;
+  static std::atomic<bool> went_idle{false};
+  if (block && !went_idle.exchange(true)) ce::internal::log_event("idle: first wait for input");
   ce::internal::wait(0, nullptr, false, fds.data(), fds.size(), block ? INFINITE : 0, true);
   for (const auto& p : fds) {
     if (!p.revents) continue;
