@@ -3,6 +3,12 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -187,6 +193,35 @@ TEST_F(Program, AnEventOfTheApplicationsNameStopsTheStart) {
   EXPECT_EQ(p.wait_exit(15000), static_cast<int>(E_INVALIDARG & 0xFF));
   EXPECT_EQ(FindWindowW(nullptr, app_title), nullptr);
   CloseHandle(squatter);
+}
+
+}  // namespace
+
+namespace {
+
+// Sends raw bytes to the running copy's window socket, as a hostile or broken peer would.
+void send_raw(pid_t pid, const std::string& bytes) {
+  const std::string path = test_environment::get().root + "/ceplat/win-" + std::to_string(pid) + ".sock";
+  const int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+  ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << path;
+  if (!bytes.empty()) send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+  close(fd);
+}
+
+TEST_F(Program, MalformedAndOversizedSocketMessagesLeaveItRunning) {
+  program_process first;
+  HWND window = wait_for_window();
+  ASSERT_NE(window, nullptr);
+  const std::string garbage[] = {std::string(), std::string(1, '\x01'), std::string("\xff\xff\xff\xff\x00\x00\x00\x00", 8),
+                                 std::string(64, '\x7f'), std::string(200000, 'A')};
+  for (const auto& bytes : garbage) send_raw(first.pid(), bytes);
+  EXPECT_TRUE(first.running());
+  EXPECT_EQ(FindWindowW(nullptr, app_title), window);
+  PostMessageW(window, WM_COMMAND, id_done, 0);
+  EXPECT_EQ(first.wait_exit(15000), 1);
 }
 
 }  // namespace
