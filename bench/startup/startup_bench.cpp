@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -113,5 +114,7 @@ int main() {
   printf("second launch handing over: median %.1f ms over %zu runs\n", median(handover), handover.size());
   printf("WM_COPYDATA round trip: %.1f us (mean of %d)\n", copydata_us, round_trips);
   printf("startup_ms: %.1f handover_ms: %.1f copydata_us: %.1f\n", median(to_idle), median(handover), copydata_us);
+  std::error_code ignored;
+  std::filesystem::remove_all(root, ignored);
   return 0;
 }

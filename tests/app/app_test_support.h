@@ -5,6 +5,7 @@
 #include "OrvantisDialog.h"
 
 #include <ce_testing/kernel.h>
+#include <process_temp_dir.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,9 +17,7 @@ namespace app_test {
 
 // The registry store of this test process, emptied before each test that uses it.
 inline void use_private_registry() {
-  static const std::filesystem::path store =
-      std::filesystem::temp_directory_path() / ("app-registry-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(store);
+  static const std::filesystem::path store = process_temp_dir("app-registry");
   ::setenv("CEPLAT_REGISTRY_DIR", store.c_str(), 1);
   for (const auto& entry : std::filesystem::directory_iterator(store)) std::filesystem::remove_all(entry.path());
 }

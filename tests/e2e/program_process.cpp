@@ -1,5 +1,7 @@
 #include "program_process.h"
 
+#include <process_temp_dir.h>
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -50,8 +52,7 @@ void program_process::kill_hard() {
 const test_environment& test_environment::get() {
   static const test_environment env = [] {
     test_environment e;
-    char templ[] = "/tmp/orvantis-e2e-XXXXXX";
-    e.root = mkdtemp(templ);
+    e.root = process_temp_dir("orvantis-e2e");
     e.event_log = e.root + "/events.log";
     e.registry_dir = e.root + "/registry";
     setenv("XDG_RUNTIME_DIR", e.root.c_str(), 1);

@@ -2,6 +2,7 @@
 
 #include <ce_internal/runtime_dir.h>
 #include <gtest/gtest.h>
+#include <process_temp_dir.h>
 #include <windows.h>
 
 #include <dirent.h>
@@ -17,11 +18,7 @@ namespace {
 class NamedObjects : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    static std::string dir = [] {
-      char templ[] = "/tmp/kernel-test-XXXXXX";
-      return std::string(mkdtemp(templ));
-    }();
-    setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", process_temp_dir("kernel-test").c_str(), 1);
     ASSERT_FALSE(ce::internal::runtime_dir().empty());
   }
 
@@ -160,8 +157,7 @@ TEST_F(NamedObjects, LongNamesWork) {
 }
 
 TEST(RuntimeDirectory, RefusesLinksForeignModesAndFiles) {
-  char templ[] = "/tmp/runtime-dir-test-XXXXXX";
-  const std::string base = mkdtemp(templ);
+  const std::string base = process_temp_dir("runtime-dir-test");
   EXPECT_EQ(ce::internal::prepare_runtime_dir(base + "/fresh"), base + "/fresh");
   struct stat st;
   ASSERT_EQ(stat((base + "/fresh").c_str(), &st), 0);

@@ -3,6 +3,7 @@
 #include <atlwince.h>
 #include <ce_testing/kernel.h>
 #include <gtest/gtest.h>
+#include <process_temp_dir.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,8 +18,7 @@ const WCHAR kKeyPath[] = u"Software\\KitTest\\Key";
 class RegKey : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_store = std::filesystem::temp_directory_path() / ("kit-registry-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(m_store);
+    m_store = process_temp_dir("kit-registry");
     ::setenv("CEPLAT_REGISTRY_DIR", m_store.c_str(), 1);
   }
   // The store's folder stays for the process: the registry may keep its path.
