@@ -3,7 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release > build-release.configure.log 2>&1 || { cat build-release.configure.log; exit 1; }
+mkdir -p build
+cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release > build/release.configure.log 2>&1 || { cat build/release.configure.log; exit 1; }
 cmake --build build/release -j "$(nproc)" --target orvantis
 cat <<'NOTE'
 Orvantis is starting. Its display is headless in this version: the dialog exists, samples every 3000 ms
