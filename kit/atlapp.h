@@ -78,17 +78,19 @@ class CMessageLoop {
     }
   }
 
-  // The last filter registered sees the message first.
+  // The last filter registered sees the message first. A filter may register others (a dialog made during
+  // the dispatch it causes): they are consulted from the next message on, so walk by index, not iterator.
   BOOL PreTranslateMessage(MSG* pMsg) {
-    for (auto filter = m_aMsgFilter.rbegin(); filter != m_aMsgFilter.rend(); ++filter) {
-      if ((*filter)->PreTranslateMessage(pMsg)) return TRUE;
+    for (size_t i = m_aMsgFilter.size(); i > 0; --i) {
+      if (m_aMsgFilter[i - 1]->PreTranslateMessage(pMsg)) return TRUE;
     }
     return FALSE;
   }
 
-  // Every idle handler runs, in registration order; their answers do not matter.
+  // Every idle handler runs, in registration order; their answers do not matter. Handlers registered
+  // during the phase wait for the next one.
   BOOL OnIdle() {
-    for (CIdleHandler* handler : m_aIdleHandler) handler->OnIdle();
+    for (size_t i = 0, count = m_aIdleHandler.size(); i < count; ++i) m_aIdleHandler[i]->OnIdle();
     return FALSE;
   }
 

@@ -94,6 +94,42 @@ TEST(MessageLoop, IdleHandlersRunOnceWhenTheQueueEmptiesAndAgainOnlyAfterRealWor
   EXPECT_EQ((event_log{"first idle", "second idle", "first idle", "second idle"}), log);
 }
 
+// A dialog created from inside a dispatch registers its filter and idle handler while the loop is calling
+// the ones it has: those calls finish over the lists as they were, and the new ones take part from then on.
+TEST(MessageLoop, FiltersAndIdleHandlersRegisteredWhileTheLoopCallsThemJoinLater) {
+  event_log log;
+  CMessageLoop loop;
+  RecordingFilter late_filter("late", log, [](const MSG&) { return FALSE; });
+  RecordingIdleHandler late_idle("late", log);
+  // Enough registrations that the lists must grow into new storage.
+  const int kLateOnes = 64;
+  RecordingFilter first("first", log, [](const MSG&) { return FALSE; });
+  RecordingFilter registering("registering", log, [&](const MSG& msg) {
+    if (msg.message == WM_USER + 1) {
+      for (int i = 0; i < kLateOnes; ++i) loop.AddMessageFilter(&late_filter);
+    }
+    return FALSE;
+  });
+  RecordingIdleHandler registering_idle("registering", log, [&](int call) {
+    if (call == 0) {
+      for (int i = 0; i < kLateOnes; ++i) loop.AddIdleHandler(&late_idle);
+      post(WM_USER + 1);
+    }
+    if (call == 1) ::PostQuitMessage(0);
+  });
+  RecordingIdleHandler second_idle("second", log);
+  ASSERT_TRUE(loop.AddMessageFilter(&first));
+  ASSERT_TRUE(loop.AddMessageFilter(&registering));
+  ASSERT_TRUE(loop.AddIdleHandler(&registering_idle));
+  ASSERT_TRUE(loop.AddIdleHandler(&second_idle));
+  make_queue();
+  EXPECT_EQ(0, loop.Run());
+  event_log expected = {"registering idle", "second idle", "registering 1", "first 1", "registering idle",
+                        "second idle"};
+  expected.insert(expected.end(), kLateOnes, "late idle");
+  EXPECT_EQ(expected, log);
+}
+
 TEST(MessageLoop, IdleMessagesAreTheFrequentOnes) {
   const struct {
     UINT message;
