@@ -77,7 +77,7 @@ void usage_monitor::start(usage_callback callback, DWORD interval) {
   ResetEvent(m_stop_event.get());
   m_interval = interval;
   m_callback = callback;
-  // One allocation for the Thread and its owner, so nothing can fail once the worker runs.
+  // The Thread and its owner come in one allocation, so taking ownership cannot fail after the worker runs.
   m_thread = boost::make_shared<Thread>(boost::bind(&usage_monitor::sample_loop, this));
 }
 

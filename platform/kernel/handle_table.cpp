@@ -75,7 +75,11 @@ bool is_kernel_handle_value(HANDLE h) {
 bool thread_id_of_handle(HANDLE h, DWORD* tid) {
   auto object = ce::kernel::lookup_handle(h);
   if (!object || !object->is_thread()) return false;
-  *tid = static_cast<ce::kernel::thread_object&>(*object).tid();
+  auto& thread = static_cast<ce::kernel::thread_object&>(*object);
+  std::lock_guard<std::mutex> guard(ce::kernel::kernel_lock());
+  // An ended thread's id may already belong to another thread.
+  if (thread.ended()) return false;
+  *tid = thread.tid();
   return true;
 }
 

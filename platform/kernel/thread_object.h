@@ -23,6 +23,7 @@ class thread_object : public kernel_object {
     wake_waiters();
   }
   DWORD exit_code() const { return ended_ ? exit_code_ : STILL_ACTIVE; }
+  bool ended() const { return ended_; }
 
  private:
   DWORD tid_ = 0;

@@ -1,3 +1,4 @@
+#include <ce_internal/handles.h>
 #include <ce_testing/kernel.h>
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -124,6 +125,24 @@ TEST(Mutexes, OwnerMayTakeItAgainOthersWait) {
   CloseHandle(t);
   EXPECT_EQ(code, WAIT_OBJECT_0);
   CloseHandle(m);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Threads, AnEndedThreadsHandleNamesNoThreadAnyMore) {
+  HANDLE go = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HANDLE t = CreateThread(nullptr, 0, wait_for_event, go, 0, nullptr);
+  DWORD tid = 0;
+  EXPECT_TRUE(ce::internal::thread_id_of_handle(t, &tid));
+  EXPECT_NE(tid, 0u);
+  SetEvent(go);
+  WaitForSingleObject(t, INFINITE);
+  // Its id may be reused at once: the handle must not lead to whoever has it now.
+  EXPECT_FALSE(ce::internal::thread_id_of_handle(t, &tid));
+  CloseHandle(t);
+  CloseHandle(go);
 }
 
 }  // namespace
