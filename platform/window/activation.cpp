@@ -44,6 +44,7 @@ void activate(HWND hwnd, WORD state) {
     std::lock_guard<std::mutex> guard(wm_lock());
     previous = active_window;
     auto w = find_window_locked(hwnd);
+    if (hwnd && !w) return;  // destroyed meanwhile, by one of its own handlers say: it cannot become active
     if (w) bring_to_top_locked(w);
     if (previous == hwnd) return;
     active_window = hwnd;

@@ -25,11 +25,22 @@ T exchange_extra_locked(window& w, int index, const T* value) {
   return old;
 }
 
+// The fields that hold a pointer: a 32-bit long would cut it, and a procedure set that way would be called
+// at a wild address, so only the pointer-sized calls reach them.
+template <typename T>
+bool cuts_pointer(int index) {
+  return sizeof(T) < sizeof(LONG_PTR) && (index == GWLP_WNDPROC || index == GWLP_HINSTANCE || index == GWLP_HWNDPARENT);
+}
+
 // Reads (value null) or replaces a window's long; the previous value is returned.
 template <typename T>
 T exchange_long(HWND hwnd, int index, const T* value) {
   auto w = find_window_or_fail(hwnd);
   if (!w) return 0;
+  if (cuts_pointer<T>(index)) {
+    SetLastError(ERROR_INVALID_INDEX);
+    return 0;
+  }
   std::lock_guard<std::mutex> guard(wm_lock());
   if (index >= 0) {
     if (!extra_slot_ok<T>(*w, index)) {

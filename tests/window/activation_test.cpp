@@ -85,6 +85,26 @@ TEST_F(activation, DestroyingTheActiveWindowMovesActivationToTheNextVisibleWindo
   EXPECT_EQ(GetActiveWindow(), nullptr);  // a hidden window does not take over
 }
 
+LRESULT destroy_when_shown(HWND hwnd, UINT msg, WPARAM, LPARAM, bool* handled) {
+  if (msg != WM_SHOWWINDOW) return 0;
+  *handled = true;
+  DestroyWindow(hwnd);
+  return 0;
+}
+
+TEST_F(activation, AWindowDestroyedWhileItIsShownDoesNotBecomeTheActiveOne) {
+  HWND active = make_top_level(TEXT(""), WS_POPUP | WS_VISIBLE);
+  HWND doomed = make_top_level();
+  set_hook(destroy_when_shown);
+  message_log::instance().keep_only({WM_ACTIVATE});
+  ShowWindow(doomed, SW_SHOW);
+  set_hook(nullptr);
+  ASSERT_FALSE(IsWindow(doomed));
+  EXPECT_EQ(GetActiveWindow(), active);
+  EXPECT_EQ(GetFocus(), active);
+  EXPECT_TRUE(message_log::instance().take().empty());  // the active window was never told it lost activation
+}
+
 TEST_F(activation, FocusMovesWithKillAndSetFocus) {
   HWND top = make_top_level(TEXT(""), WS_POPUP | WS_VISIBLE);
   HWND a = make_child(top, 1);
