@@ -30,8 +30,9 @@ std::string copy_data_text(const std::vector<BYTE>& data) {
 }
 
 reply send_copy_data(HWND hwnd, const request& r) {
-  // Two zero bytes after the data keep a reader of a text inside the copy.
-  std::vector<BYTE> data(r.copy_data.size() + 2, 0);
+  // Zero bytes after the data keep a reader of a text inside the copy: one more after an odd size, so that
+  // a whole zero WCHAR follows the last character that the data began.
+  std::vector<BYTE> data(r.copy_data.size() + 2 + r.copy_data.size() % 2, 0);
   std::copy(r.copy_data.begin(), r.copy_data.end(), data.begin());
   COPYDATASTRUCT cds{r.copy_data_dw, static_cast<DWORD>(r.copy_data.size()), r.copy_data_pointer ? data.data() : nullptr};
   const LPARAM lParam = r.has_copy_data ? reinterpret_cast<LPARAM>(&cds) : 0;

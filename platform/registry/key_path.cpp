@@ -19,6 +19,15 @@ std::u16string folded(const std::u16string& name) {
   return out;
 }
 
+bool is_high_surrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool is_low_surrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// Whether the unit at p, about to join the name `before`, is half of a surrogate pair without its other half.
+bool unpaired_surrogate(const WCHAR* p, const std::u16string& before) {
+  if (is_high_surrogate(*p)) return !is_low_surrogate(p[1]);
+  return is_low_surrogate(*p) && (before.empty() || !is_high_surrogate(before.back()));
+}
+
 }  // namespace
 
 bool predefined_root(HKEY hKey, root_key* root) {
@@ -50,7 +59,9 @@ bool parse_subkey(LPCWSTR subkey, std::vector<std::u16string>* names, LONG* erro
       if (*p == 0 || (p[1] == 0)) return true;
       continue;
     }
-    if (current.size() == max_name_units) {
+    // The store keeps names as UTF-8, where half a surrogate pair cannot be written: such a key would be
+    // reported made and then never found again.
+    if (current.size() == max_name_units || unpaired_surrogate(p, current)) {
       *error = ERROR_INVALID_PARAMETER;
       return false;
     }

@@ -19,7 +19,8 @@ struct key_path {
 bool predefined_root(HKEY hKey, root_key* root);
 
 // Splits a subkey text into names. A trailing backslash is ignored; a leading one, an empty name in the
-// middle and a name longer than the device allows are refused with the system error code in *error.
+// middle, a name longer than the device allows and half a surrogate pair are refused with the system error
+// code in *error.
 bool parse_subkey(LPCWSTR subkey, std::vector<std::u16string>* names, LONG* error);
 
 // The key below base named by names.

@@ -55,6 +55,13 @@ bool make_directories(const std::string& path) {
   }
 }
 
+// Only a real directory of this user that nobody else may change holds the store: anyone who could add
+// files there could plant links that the store's writes would follow.
+bool trustworthy_directory(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 022) == 0;
+}
+
 // One key per line: the root's name, then each name after a backslash. A name's backslashes cannot
 // occur; '%' and control characters are written as %XX so that every name stays on its line.
 std::string encode_line(const key_path& path) {
@@ -147,7 +154,11 @@ class locked_store {
       error_ = error_from_errno(errno);
       return;
     }
-    lock_fd_ = open((dir_ + "/" + lock_file).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (!trustworthy_directory(dir_)) {
+      error_ = ERROR_ACCESS_DENIED;
+      return;
+    }
+    lock_fd_ = open((dir_ + "/" + lock_file).c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (lock_fd_ < 0 || flock(lock_fd_, exclusive ? LOCK_EX : LOCK_SH) != 0) {
       error_ = error_from_errno(errno);
       return;
@@ -184,7 +195,10 @@ class locked_store {
     for (const auto& [id, path] : keys_) content += encode_line(path) + "\n";
     const std::string target = dir_ + "/" + keys_file;
     const std::string temp = target + "." + std::to_string(getpid()) + ".new";
-    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // Whatever a crashed save of an earlier process with this id left there goes first; the new file is
+    // then made afresh, never written through an existing name.
+    unlink(temp.c_str());
+    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return error_from_errno(errno);
     const bool written = write_all(fd, content) && fsync(fd) == 0;
     const int write_errno = errno;

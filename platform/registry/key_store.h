@@ -12,6 +12,8 @@
 namespace ce::registry {
 
 // $CEPLAT_REGISTRY_DIR, else $XDG_CONFIG_HOME/ceplat, else ~/.config/ceplat (read on every call).
+// A folder there that is a link, belongs to another user or may be changed by others is refused: every
+// call then fails with ERROR_ACCESS_DENIED.
 std::string store_directory();
 
 // Results are system error codes. Roots always exist.

@@ -108,6 +108,7 @@ TEST_F(RemoteWindows, CopyDataArrivesAsACopyEndedByTwoZeroBytes) {
   start(u"Peer copy data");
   static WCHAR abc[] = u"abc";
   static WCHAR empty[] = u"";
+  static BYTE odd[] = {'a', 0, 'b'};  // "ab" cut inside its last character
   struct copy_case {
     const char* name;
     bool with_record;
@@ -118,6 +119,7 @@ TEST_F(RemoteWindows, CopyDataArrivesAsACopyEndedByTwoZeroBytes) {
       {"text", true, {0, 8, abc}, 8, "copydata dw=0 cb=8 text=abc zeros=1"},
       {"cut text, no terminator sent", true, {5, 6, abc}, 6, "copydata dw=5 cb=6 text=abc zeros=1"},
       {"empty text", true, {0, 2, empty}, 2, "copydata dw=0 cb=2 text= zeros=1"},
+      {"odd size", true, {0, 3, odd}, 3, "copydata dw=0 cb=3 text=ab zeros=1"},
       {"no data", true, {9, 0, nullptr}, 0, "copydata dw=9 cb=0 data=null"},
       {"no record", false, {}, 0, "copydata none"},
   };

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -112,6 +115,7 @@ TEST_F(Registry, NamesCannotReachOutsideTheStoreNorForgeOtherKeys) {
       u"line\nHKEY_LOCAL_MACHINE\\Forged",
       u"percent %0AHKEY_LOCAL_MACHINE\\Forged2",
       u"tab\tand \u00e9\u4e2d",
+      u"pair \U0001F600",
   };
   for (const auto& name : names) {
     SCOPED_TRACE(testing::PrintToString(name.size()));
@@ -168,6 +172,10 @@ TEST_F(Registry, BadHandlesAndArgumentsGiveTheDevicesErrors) {
       {"empty name inside", create(HKEY_CURRENT_USER, u"Software\\\\x"), ERROR_BAD_PATHNAME},
       {"name of 256 characters", create(HKEY_CURRENT_USER, long_name.c_str()), ERROR_INVALID_PARAMETER},
       {"name of 255 characters", create(HKEY_CURRENT_USER, longest_name.c_str()), ERROR_SUCCESS},
+      {"half a surrogate pair", create(HKEY_CURRENT_USER, u"Half\xD83D"), ERROR_INVALID_PARAMETER},
+      {"half a pair before another name", create(HKEY_CURRENT_USER, u"Half\xD83D\\x"), ERROR_INVALID_PARAMETER},
+      {"the other half alone", create(HKEY_CURRENT_USER, u"\xDE00Half"), ERROR_INVALID_PARAMETER},
+      {"halves in the wrong order", create(HKEY_CURRENT_USER, u"\xDE00\xD83D"), ERROR_INVALID_PARAMETER},
       {"open of a missing key", open(HKEY_CURRENT_USER, u"Missing"), ERROR_FILE_NOT_FOUND},
       {"delete of a missing key", RegDeleteKeyW(HKEY_CURRENT_USER, u"Missing"), ERROR_FILE_NOT_FOUND},
       {"delete of a root", RegDeleteKeyW(HKEY_CURRENT_USER, u""), ERROR_ACCESS_DENIED},
@@ -187,6 +195,57 @@ TEST_F(Registry, DeletingAKeyTakesItsSubkeysAndLeavesItsHandlesDead) {
   EXPECT_EQ(create(doomed, u"New"), ERROR_KEY_DELETED);
   EXPECT_EQ(open(doomed, nullptr), ERROR_KEY_DELETED);
   EXPECT_EQ(RegCloseKey(doomed), ERROR_SUCCESS);
+}
+
+TEST_F(Registry, AStoreFolderThatOthersMayChangeIsRefused) {
+  const std::string real = root_ + "/real";
+  ASSERT_EQ(mkdir(real.c_str(), 0700), 0);
+  constexpr uid_t nobody = 65534;
+  struct folder_case {
+    const char* name;
+    mode_t mode;
+    bool link;  // store_ is a link to real instead
+    uid_t owner;
+  } cases[] = {
+      {"writable by everyone", 0777, false, geteuid()},
+      {"writable by the group", 0770, false, geteuid()},
+      {"a link to a folder of this user", 0700, true, geteuid()},
+      {"owned by another user", 0700, false, nobody},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.owner != geteuid() && geteuid() != 0) continue;  // only root can give a folder away
+    fs::remove_all(store_);
+    if (c.link) {
+      ASSERT_EQ(symlink(real.c_str(), store_.c_str()), 0);
+    } else {
+      ASSERT_EQ(mkdir(store_.c_str(), 0700), 0);
+      ASSERT_EQ(chmod(store_.c_str(), c.mode), 0);
+      ASSERT_EQ(chown(store_.c_str(), c.owner, static_cast<gid_t>(-1)), 0);
+    }
+    EXPECT_EQ(create(HKEY_CURRENT_USER, u"Software\\Refused"), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(open(HKEY_CURRENT_USER, u"Software\\Refused"), ERROR_ACCESS_DENIED);
+    EXPECT_FALSE(fs::exists(store_ + "/keys.lock")) << "nothing is made in it";
+  }
+  EXPECT_TRUE(fs::is_empty(real));
+  fs::remove_all(store_);
+  ASSERT_EQ(mkdir(store_.c_str(), 0700), 0);
+  ASSERT_EQ(chmod(store_.c_str(), 0755), 0);
+  EXPECT_EQ(create(HKEY_CURRENT_USER, u"Software\\Readable"), ERROR_SUCCESS) << "others may read it";
+}
+
+TEST_F(Registry, ASaveNeverWritesThroughALinkInTheStore) {
+  ASSERT_EQ(create(HKEY_CURRENT_USER, u"Software\\First"), ERROR_SUCCESS);
+  const std::string victim = root_ + "/victim";
+  { std::ofstream(victim) << "untouched"; }
+  const std::string temp = store_ + "/keys." + std::to_string(getpid()) + ".new";
+  ASSERT_EQ(symlink(victim.c_str(), temp.c_str()), 0);
+  EXPECT_EQ(create(HKEY_CURRENT_USER, u"Software\\Second"), ERROR_SUCCESS);
+  EXPECT_EQ(open(HKEY_CURRENT_USER, u"Software\\First"), ERROR_SUCCESS);
+  EXPECT_EQ(open(HKEY_CURRENT_USER, u"Software\\Second"), ERROR_SUCCESS);
+  std::ifstream in(victim);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "untouched");
+  EXPECT_FALSE(fs::is_symlink(store_ + "/keys"));
 }
 
 TEST_F(Registry, TheStoreLivesInTheUsersConfigurationUnlessMoved) {
