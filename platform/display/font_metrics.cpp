@@ -1,4 +1,4 @@
-#include "font_metrics.h"
+#include <ce_internal/font_metrics.h>
 
 #include <ce_internal/utf.h>
 

@@ -1,4 +1,4 @@
-#include "display.h"
+#include <ce_internal/display.h>
 
 #include <cstdlib>
 #include <cstring>

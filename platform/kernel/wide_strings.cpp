@@ -1,3 +1,4 @@
+#include <ce_internal/case_fold.h>
 #include <windows.h>
 
 size_t wcslen(const WCHAR* s) {
@@ -11,15 +12,7 @@ int wcscmp(const WCHAR* a, const WCHAR* b) {
   return static_cast<int>(*a) - static_cast<int>(*b);
 }
 
-namespace {
-// Folds ASCII letters only; the device's comparisons of names work the same way for Latin text.
-WCHAR fold(WCHAR c) { return c >= u'A' && c <= u'Z' ? static_cast<WCHAR>(c - u'A' + u'a') : c; }
-}  // namespace
-
-int _wcsicmp(const WCHAR* a, const WCHAR* b) {
-  while (*a && fold(*a) == fold(*b)) ++a, ++b;
-  return static_cast<int>(fold(*a)) - static_cast<int>(fold(*b));
-}
+int _wcsicmp(const WCHAR* a, const WCHAR* b) { return ce::internal::compare_ignoring_case(a, b); }
 
 WCHAR* wcsncpy(WCHAR* dst, const WCHAR* src, size_t n) {
   size_t i = 0;

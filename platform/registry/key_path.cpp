@@ -1,23 +1,14 @@
 #include "key_path.h"
 
+#include <ce_internal/case_fold.h>
+
 namespace ce::registry {
 namespace {
 
 // The device's limit on one key name.
 constexpr size_t max_name_units = 255;
 
-// Folds the letters of ASCII and Latin-1, where the keys of programs live; other characters compare exactly.
-char16_t fold(char16_t c) {
-  if (c >= u'A' && c <= u'Z') return static_cast<char16_t>(c + 0x20);
-  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<char16_t>(c + 0x20);
-  return c;
-}
-
-std::u16string folded(const std::u16string& name) {
-  std::u16string out(name);
-  for (char16_t& c : out) c = fold(c);
-  return out;
-}
+std::u16string folded(const std::u16string& name) { return ce::internal::fold_case(name); }
 
 bool is_high_surrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool is_low_surrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }

@@ -1,6 +1,6 @@
-// The common controls: registering their window classes. The list view is, for now, a plain window
-// that a dialog template can name; it draws nothing and answers every message by default.
-#include <ce/commctrl.h>
+// The common controls: InitCommonControlsEx registers their window classes.
+#include <ce_internal/builtin_classes.h>
+#include <commctrl.h>
 #include <windows.h>
 
 #include <mutex>
@@ -10,12 +10,16 @@ namespace {
 void register_control_classes() {
   static std::once_flag once;
   std::call_once(once, [] {
-    WNDCLASSW wc{};
-    wc.style = CS_GLOBALCLASS | CS_DBLCLKS;
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = WC_LISTVIEWW;
-    RegisterClassW(&wc);  // already registered (by an earlier caller) is as good
+    for (const auto& b : ce::internal::builtin_classes()) {
+      if (!b.common_control) continue;
+      WNDCLASSW wc{};
+      wc.style = b.style;
+      wc.lpfnWndProc = b.procedure;
+      wc.cbWndExtra = b.extra_bytes;
+      wc.hInstance = GetModuleHandleW(nullptr);
+      wc.lpszClassName = b.name;
+      RegisterClassW(&wc);  // already registered (by an earlier caller) is as good
+    }
   });
 }
 

@@ -1,4 +1,4 @@
-#include "../display/font_metrics.h"
+#include <ce_internal/font_metrics.h>
 #include "window_state.h"
 
 #include <ce_internal/event_log.h>

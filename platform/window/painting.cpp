@@ -1,4 +1,4 @@
-#include "../display/display.h"
+#include <ce_internal/display.h>
 #include "thread_queue.h"
 #include "window_state.h"
 

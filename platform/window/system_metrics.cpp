@@ -1,4 +1,4 @@
-#include "../display/font_metrics.h"
+#include <ce_internal/font_metrics.h>
 
 #include <ce_internal/window_manager.h>
 

@@ -1,5 +1,7 @@
 #include "window_state.h"
 
+#include <ce_internal/builtin_classes.h>
+
 #include <algorithm>
 #include <map>
 
@@ -28,25 +30,14 @@ void add_locked(class_table& t, const std::shared_ptr<window_class>& cls) {
 }
 
 void register_built_in(class_table& t) {
-  struct built_in {
-    const char16_t* name;
-    WNDPROC proc;
-    int extra;
-    ATOM atom;
-  };
-  const built_in classes[] = {
-      {u"Button", button_procedure, static_cast<int>(sizeof(LONG_PTR)), 0x0080},       {u"Edit", plain_control_procedure, 0, 0x0081},
-      {u"Static", static_procedure, 0, 0x0082},       {u"ListBox", plain_control_procedure, 0, 0x0083},
-      {u"ScrollBar", plain_control_procedure, 0, 0x0084}, {u"ComboBox", plain_control_procedure, 0, 0x0085},
-      {u"#32770", DefDlgProcW, DLGWINDOWEXTRA, 0x8002},
-  };
-  for (const auto& b : classes) {
+  for (const auto& b : ce::internal::builtin_classes()) {
+    if (b.common_control) continue;
     WNDCLASSW wc{};
-    wc.style = CS_GLOBALCLASS;
-    wc.lpfnWndProc = b.proc;
-    wc.cbWndExtra = b.extra;
+    wc.style = b.style;
+    wc.lpfnWndProc = b.procedure;
+    wc.cbWndExtra = b.extra_bytes;
     wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_STATIC + 1));
-    add_locked(t, make_class(wc, b.name, b.atom));
+    add_locked(t, make_class(wc, b.name, b.atom ? b.atom : t.next_atom++));
   }
 }
 
@@ -62,13 +53,6 @@ class_table& classes_locked() {
 }
 
 }  // namespace
-
-std::u16string fold_case(std::u16string_view name) {
-  std::u16string out(name);
-  for (auto& c : out)
-    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
-  return out;
-}
 
 bool is_atom(LPCWSTR name_or_atom) { return reinterpret_cast<uintptr_t>(name_or_atom) <= 0xFFFF; }
 

@@ -3,6 +3,8 @@
 // so callers hold it by shared_ptr and look it up again after every call out.
 #pragma once
 
+#include <ce_internal/case_fold.h>
+#include <ce_internal/window_manager.h>
 #include <windows.h>
 
 #include <memory>
@@ -91,8 +93,7 @@ HWND top_level_of(HWND hwnd);
 // Whether hwnd and all its ancestors are visible.
 bool really_visible(HWND hwnd);
 
-// Upper case for ASCII letters: class and message names compare without regard to case.
-std::u16string fold_case(std::u16string_view name);
+using ce::internal::fold_case;  // class and message names compare without regard to case
 
 // The next window that the calling thread creates gets this set-up before its first message.
 void set_up_next_window(std::function<void(window&)> setup);
@@ -101,12 +102,7 @@ void set_up_next_window(std::function<void(window&)> setup);
 std::shared_ptr<window_class> find_class(LPCWSTR name_or_atom);
 bool is_atom(LPCWSTR name_or_atom);
 
-// The built-in classes' procedures.
-LRESULT CALLBACK static_procedure(HWND, UINT, WPARAM, LPARAM);
-LRESULT CALLBACK button_procedure(HWND, UINT, WPARAM, LPARAM);
-LRESULT CALLBACK plain_control_procedure(HWND, UINT, WPARAM, LPARAM);
-// WM_SETFONT keeps the font in the window's record, WM_GETFONT answers it.
-LRESULT font_message(HWND hwnd, UINT msg, WPARAM wParam);
+using ce::internal::font_message;
 
 void dialog_units_to_pixels(RECT& r, SIZE units);
 

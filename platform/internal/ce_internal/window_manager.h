@@ -5,6 +5,9 @@
 
 namespace ce::internal {
 
+// WM_SETFONT keeps the font with the window, WM_GETFONT answers it (for the built-in classes).
+LRESULT font_message(HWND hwnd, UINT msg, WPARAM wParam);
+
 // Local windows only: never asks other processes.
 HWND find_local_top_level_window(LPCWSTR title);
 bool is_local_window(HWND hwnd);

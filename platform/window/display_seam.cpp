@@ -1,6 +1,6 @@
-#include "display.h"
+#include <ce_internal/display.h>
 
-#include "../window/window_state.h"
+#include "window_state.h"
 
 #include <ce_internal/window_manager.h>
 #include <ce_testing/display.h>
