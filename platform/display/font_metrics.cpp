@@ -38,31 +38,69 @@ PangoFontDescription* describe(const font_request& font) {
   return desc;
 }
 
-SIZE measure(const font_request& font, int dpi) {
-  PangoFontMap* map = pango_cairo_font_map_new();
-  pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(map), dpi);
-  PangoContext* context = pango_font_map_create_context(map);
-  PangoFontDescription* desc = describe(font);
+// One layout context per dpi for the life of the process; callers hold font_lock().
+PangoContext* context_for(int dpi) {
+  static std::map<int, PangoContext*> contexts;
+  PangoContext*& context = contexts[dpi];
+  if (!context) {
+    PangoFontMap* map = pango_cairo_font_map_new();
+    pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(map), dpi);
+    context = pango_font_map_create_context(map);
+    g_object_unref(map);  // the context keeps it
+  }
+  return context;
+}
 
+int line_height(PangoContext* context, const PangoFontDescription* desc) {
+  PangoFontMetrics* metrics = pango_context_get_metrics(context, desc, nullptr);
+  const double height =
+      (pango_font_metrics_get_ascent(metrics) + pango_font_metrics_get_descent(metrics)) / double(PANGO_SCALE);
+  pango_font_metrics_unref(metrics);
+  return static_cast<int>(std::lround(height));
+}
+
+int text_width(PangoContext* context, const PangoFontDescription* desc, const std::string& utf8) {
   PangoLayout* layout = pango_layout_new(context);
   pango_layout_set_font_description(layout, desc);
-  pango_layout_set_text(layout, "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ", -1);
+  pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
   int width = 0, height = 0;
   pango_layout_get_pixel_size(layout, &width, &height);
-
-  PangoFontMetrics* metrics = pango_context_get_metrics(context, desc, nullptr);
-  const double font_height =
-      (pango_font_metrics_get_ascent(metrics) + pango_font_metrics_get_descent(metrics)) / double(PANGO_SCALE);
-
-  pango_font_metrics_unref(metrics);
   g_object_unref(layout);
+  return width;
+}
+
+SIZE measure(const font_request& font, int dpi) {
+  PangoContext* context = context_for(dpi);
+  PangoFontDescription* desc = describe(font);
+  const int width = text_width(context, desc, "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+  const int height = line_height(context, desc);
   pango_font_description_free(desc);
-  g_object_unref(context);
-  g_object_unref(map);
-  return SIZE{(width / 26 + 1) / 2, static_cast<LONG>(std::lround(font_height))};
+  return SIZE{(width / 26 + 1) / 2, height};
+}
+
+std::map<font_request, std::unique_ptr<font_request>>& fonts_locked() {
+  static std::map<font_request, std::unique_ptr<font_request>> fonts;
+  return fonts;
 }
 
 }  // namespace
+
+font_request request_of(HFONT font) {
+  std::lock_guard<std::mutex> guard(font_lock());
+  for (const auto& entry : fonts_locked())
+    if (reinterpret_cast<HFONT>(entry.second.get()) == font) return entry.first;
+  return default_dialog_font();
+}
+
+SIZE text_extent(HFONT font, std::u16string_view text, int dpi) {
+  const font_request request = request_of(font);
+  std::lock_guard<std::mutex> guard(font_lock());
+  PangoContext* context = context_for(dpi);
+  PangoFontDescription* desc = describe(request);
+  const SIZE size{text_width(context, desc, ce::internal::utf16_to_utf8(text)), line_height(context, desc)};
+  pango_font_description_free(desc);
+  return size;
+}
 
 bool font_request::operator<(const font_request& o) const {
   return std::tie(face, point_size, weight, italic) < std::tie(o.face, o.point_size, o.weight, o.italic);
@@ -71,9 +109,8 @@ bool font_request::operator<(const font_request& o) const {
 font_request default_dialog_font() { return font_request{u"MS Shell Dlg", 8, 400, false}; }
 
 HFONT font_handle(const font_request& font) {
-  static std::map<font_request, std::unique_ptr<font_request>> fonts;
   std::lock_guard<std::mutex> guard(font_lock());
-  auto& slot = fonts[font];
+  auto& slot = fonts_locked()[font];
   if (!slot) slot = std::make_unique<font_request>(font);
   return reinterpret_cast<HFONT>(slot.get());
 }

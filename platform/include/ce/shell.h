@@ -47,3 +47,58 @@ BOOL WINAPI SHHandleWMActivate(HWND hwnd, WPARAM wParam, LPARAM lParam, SHACTIVA
 BOOL WINAPI SHHandleWMSettingChange(HWND hwnd, WPARAM wParam, LPARAM lParam, SHACTIVATEINFO* psai);
 // Registers the shell's extra control classes. TRUE.
 BOOL WINAPI SHInitExtraControls();
+
+// ---- Soft-key menu bar ----
+// The resource named by nToolBarId (RT_RCDATA in hInstRes) holds 16-bit words: the id of the pop-up
+// menus' resource, the number of buttons, then seven words per button: image, command, state, style,
+// caption string id, a zero word, pop-up index (0xFFFF for none).
+typedef struct tagSHMENUBARINFO {
+  DWORD cbSize;  // sizeof(SHMENUBARINFO)
+  HWND hwndParent;
+  DWORD dwFlags;  // SHCMBF_*
+  UINT nToolBarId;
+  HINSTANCE hInstRes;
+  int nBmpId;
+  int cBmpImages;
+  HWND hwndMB;  // out: the menu bar window
+  COLORREF clrBk;
+} SHMENUBARINFO, *PSHMENUBARINFO;
+
+#define SHCMBF_EMPTYBAR 0x0001
+#define SHCMBF_HIDDEN 0x0002
+#define SHCMBF_HIDESIPBUTTON 0x0004
+#define SHCMBF_COLORBK 0x0008
+#define SHCMBF_HMENU 0x0010
+
+// Button fields of the resource.
+#define I_IMAGENONE (-2)
+#define TBSTATE_ENABLED 0x04
+#define TBSTYLE_AUTOSIZE 0x0010
+
+// The class of the menu bar window.
+#define MENUBAR_CLASSW u"menu_worker"
+
+// TRUE and hwndMB set once the bar exists; FALSE, and no window, for a bad record, a parent that is no
+// window or a resource that is missing, too short or whose counts do not fit its size.
+BOOL WINAPI SHCreateMenuBar(SHMENUBARINFO* pmbi);
+
+// ---- Input panel ----
+typedef struct tagSIPINFO {
+  DWORD cbSize;  // sizeof(SIPINFO)
+  DWORD fdwFlags;  // SIPF_*
+  RECT rcVisibleDesktop;  // the desktop that windows may use: between the top bar and the menu bar, less the panel while it is shown
+  RECT rcSipRect;  // the panel, just above the menu bar
+  DWORD dwImDataSize;
+  void* pvImData;
+} SIPINFO, *PSIPINFO;
+
+#define SIPF_OFF 0x00000000
+#define SIPF_ON 0x00000001
+#define SIPF_DOCKED 0x00000002
+#define SIPF_LOCKED 0x00000004
+
+// FALSE for a null record or a cbSize other than sizeof(SIPINFO).
+BOOL WINAPI SipGetInfo(SIPINFO* pSipInfo);
+// SIPF_ON shows the panel, SIPF_OFF hides it; a change sends WM_SETTINGCHANGE with SPI_SETSIPINFO to the
+// process's top-level windows. FALSE for other flags.
+BOOL WINAPI SipShowIM(DWORD dwFlag);

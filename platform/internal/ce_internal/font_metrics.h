@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 
 namespace ce::display {
 
@@ -26,5 +27,12 @@ HFONT font_handle(const font_request& font);
 // Dialog base units of the font at the given dpi, as on the device: cx from the average width of the
 // 52 Latin letters ((width / 26 + 1) / 2), cy the font's height (ascent + descent).
 SIZE dialog_base_units(const font_request& font, int dpi);
+
+// The request a handle stands for; the default dialog font for a null or unknown handle.
+font_request request_of(HFONT font);
+
+// The size of one line of text in the font at the given dpi: the width the text takes, and the font's
+// line height (ascent + descent), which does not depend on the text.
+SIZE text_extent(HFONT font, std::u16string_view text, int dpi);
 
 }  // namespace ce::display
