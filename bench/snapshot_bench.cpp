@@ -1,7 +1,12 @@
-// What one full thread snapshot with the times of every thread costs, against
-// `ps -eLo pid,tid,utime,stime` reading the same threads, with a helper process holding 4000 threads.
+// What one full thread snapshot with the times of every thread costs, with a helper process holding 4000
+// threads (or as many as the first argument says):
+// - a warm pass (the descriptors of the earlier passes kept) against `ps -eLo pid,tid,utime,stime`, and
+//   against a floor measured in the same run: one pread of every thread's stat file through descriptors
+//   opened beforehand;
+// - a cold snapshot, a whole new process that takes one snapshot with times, against ps, also a whole
+//   new process.
 // Then the peak memory of a process running the usage monitor at that load. The last line reads
-// "snapshot_vs_ps: R threads: T peak_kib: M".
+// "snapshot_vs_ps: R warm_vs_floor: F cold_vs_ps: C threads: T peak_kib: M" (R: warm against ps).
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -17,12 +22,14 @@
 #include <string>
 #include <vector>
 
+#include "snapshot_floor.h"
 #include "thread_holder.h"
 
 namespace {
 
-constexpr int held_threads = 4000;
+constexpr int default_held_threads = 4000;
 constexpr int repetitions = 9;
+constexpr const char* cold_mode = "--cold";
 
 double seconds_of(const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; }
 
@@ -101,35 +108,57 @@ long monitor_peak_kib() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], cold_mode) == 0) return snapshot_with_times() > 0 ? 0 : 1;
+  const int held_threads = argc > 1 ? std::atoi(argv[1]) : default_held_threads;
   thread_holder holder(held_threads);
   if (holder.pid() < 0) {
     std::fprintf(stderr, "could not start %d threads\n", held_threads);
     return 1;
   }
-  std::vector<double> ours, our_user, theirs;
-  int threads = 0;
+  std::string self(4096, '\0');
+  const ssize_t self_length = readlink("/proc/self/exe", &self[0], self.size());
+  if (self_length <= 0) return 1;
+  self.resize(static_cast<size_t>(self_length));
+
+  stat_floor floor_reader;
+  std::vector<double> ours, our_user, theirs, cold, floors;
+  int threads = snapshot_with_times();  // opens the descriptors that the warm passes keep
   for (int i = 0; i < repetitions; ++i) {
+    floors.push_back(floor_reader.pass_seconds());
     const cpu_split start = own_cpu();
     threads = snapshot_with_times();
     const cpu_split end = own_cpu();
     ours.push_back(end.total() - start.total());
     our_user.push_back(end.user - start.user);
     const double ps = child_cpu_seconds({"ps", "-eLo", "pid,tid,utime,stime", nullptr});
-    if (ps < 0) {
-      std::fprintf(stderr, "ps failed\n");
+    const double cold_snapshot = child_cpu_seconds({self.c_str(), cold_mode, nullptr});
+    if (ps < 0 || cold_snapshot < 0) {
+      std::fprintf(stderr, "%s failed\n", ps < 0 ? "ps" : "the cold snapshot");
       return 1;
     }
     theirs.push_back(ps);
+    cold.push_back(cold_snapshot);
+  }
+  const double floor = median(floors);
+  if (!floor_reader.ready() || floor <= 0) {
+    std::fprintf(stderr, "the floor could not be measured\n");
+    return 1;
   }
   const double our_median = median(ours);
   const double ps_median = median(theirs);
+  const double cold_median = median(cold);
   std::printf("threads seen: %d (helper holds %d)\n", threads, held_threads);
-  std::printf("snapshot with thread times: %.3f ms CPU, %.3f ms of it in user mode (median of %d; first %.3f ms)\n",
-              our_median * 1e3, median(our_user) * 1e3, repetitions, ours.front() * 1e3);
+  std::printf("warm snapshot with thread times: %.3f ms CPU, %.3f ms of it in user mode, %.2f us a thread "
+              "(median of %d)\n",
+              our_median * 1e3, median(our_user) * 1e3, our_median * 1e6 / threads, repetitions);
+  std::printf("floor, one pread a thread through open descriptors: %.3f ms CPU (median of %d)\n", floor * 1e3,
+              repetitions);
+  std::printf("cold snapshot, a whole process: %.3f ms CPU (median of %d)\n", cold_median * 1e3, repetitions);
   std::printf("ps -eLo pid,tid,utime,stime: %.3f ms CPU (median of %d)\n", ps_median * 1e3, repetitions);
   const long peak = monitor_peak_kib();
   std::printf("usage monitor, 100 passes at 10 ms: peak %ld KiB\n", peak);
-  std::printf("snapshot_vs_ps: %.3f threads: %d peak_kib: %ld\n", our_median / ps_median, threads, peak);
+  std::printf("snapshot_vs_ps: %.3f warm_vs_floor: %.3f cold_vs_ps: %.3f threads: %d peak_kib: %ld\n",
+              our_median / ps_median, our_median / floor, cold_median / ps_median, threads, peak);
   return 0;
 }

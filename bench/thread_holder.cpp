@@ -1,6 +1,7 @@
 #include "thread_holder.h"
 
 #include <pthread.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,7 +16,17 @@ void* sleep_until_released(void* release_fd) {
   return nullptr;
 }
 
+// Many thousand threads may need more than the soft limits allow.
+void raise_soft_limit(int resource) {
+  rlimit limit;
+  if (getrlimit(resource, &limit) != 0 || limit.rlim_cur == limit.rlim_max) return;
+  limit.rlim_cur = limit.rlim_max;
+  setrlimit(resource, &limit);
+}
+
 [[noreturn]] void hold_threads(int count, int release_fd, int ready_fd) {
+  raise_soft_limit(RLIMIT_NPROC);
+  raise_soft_limit(RLIMIT_SIGPENDING);
   pthread_attr_t attr;
   pthread_attr_init(&attr);
   pthread_attr_setstacksize(&attr, small_stack);

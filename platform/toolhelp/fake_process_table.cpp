@@ -1,11 +1,15 @@
 #include <ce_testing/process_table.h>
 
+#include <atomic>
 #include <mutex>
 
 #include "fake_table_access.h"
 #include "process_names.h"
 
 namespace {
+
+// The flag lets every reading of the real process file system pass without taking the lock.
+std::atomic<bool> table_installed{false};
 
 struct fake_table_state {
   std::mutex lock;
@@ -62,6 +66,7 @@ snapshot_answer take_snapshot(DWORD flags, snapshot_lists* lists) {
 }
 
 void run_thread_walk_hook() {
+  if (!table_installed.load(std::memory_order_acquire)) return;
   std::function<void()> hook;
   {
     fake_table_state& s = state();
@@ -73,6 +78,7 @@ void run_thread_walk_hook() {
 }
 
 times_answer read_thread(DWORD tid, thread_reading* reading) {
+  if (!table_installed.load(std::memory_order_acquire)) return times_answer::not_installed;
   fake_table_state& s = state();
   std::lock_guard<std::mutex> guard(s.lock);
   if (!s.installed) return times_answer::not_installed;
@@ -100,6 +106,7 @@ fake_process_table::fake_process_table(std::vector<fake_process> processes) {
   std::lock_guard<std::mutex> guard(s.lock);
   s.installed = true;
   s.processes = std::move(processes);
+  table_installed.store(true, std::memory_order_release);
 }
 
 fake_process_table::~fake_process_table() {
@@ -107,6 +114,7 @@ fake_process_table::~fake_process_table() {
   std::function<void()> hook;  // destroyed after the lock is released
   std::lock_guard<std::mutex> guard(s.lock);
   s.installed = false;
+  table_installed.store(false, std::memory_order_release);
   s.processes.clear();
   s.process_failures = s.thread_failures = 0;
   s.process_snapshots = s.thread_snapshots = 0;

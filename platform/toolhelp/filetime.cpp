@@ -27,9 +27,8 @@ uint64_t ticks_to_100ns(uint64_t ticks) {
   return ticks / per_second * units_per_second + ticks % per_second * units_per_second / per_second;
 }
 
-uint64_t boot_ticks_to_filetime(uint64_t ticks_after_boot) {
-  const uint64_t boot = unix_epoch_as_filetime + clock_100ns(CLOCK_REALTIME) - clock_100ns(CLOCK_BOOTTIME);
-  return boot + ticks_to_100ns(ticks_after_boot);
+uint64_t boot_filetime() {
+  return unix_epoch_as_filetime + clock_100ns(CLOCK_REALTIME) - clock_100ns(CLOCK_BOOTTIME);
 }
 
 }  // namespace ce::toolhelp

@@ -11,7 +11,6 @@
 #include <cstring>
 
 namespace ce::toolhelp {
-namespace {
 
 bool numbered_name(const char* name, uint32_t* id) {
   const char* end = name + std::strlen(name);
@@ -19,6 +18,8 @@ bool numbered_name(const char* name, uint32_t* id) {
   const auto result = std::from_chars(name, end, *id);
   return result.ec == std::errc() && result.ptr == end;
 }
+
+namespace {
 
 class open_directory {
  public:
@@ -62,6 +63,23 @@ bool list_numbered_entries(const std::string& dir, std::vector<uint32_t>* ids) {
     if (numbered_name(entry->d_name, &id)) ids->push_back(id);
   }
   return true;
+}
+
+bool list_numbered_entries_at(int dir_fd, std::vector<uint32_t>* ids) {
+  if (lseek(dir_fd, 0, SEEK_SET) != 0) return false;
+  alignas(dirent64) char buffer[16384];
+  for (;;) {
+    const ssize_t got = getdents64(dir_fd, buffer, sizeof(buffer));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) return true;
+    for (ssize_t at = 0; at < got;) {
+      const dirent64* entry = reinterpret_cast<const dirent64*>(buffer + at);
+      uint32_t id = 0;
+      if (numbered_name(entry->d_name, &id)) ids->push_back(id);
+      at += entry->d_reclen;
+    }
+  }
 }
 
 bool read_link(const std::string& path, std::string* target) {

@@ -3,10 +3,17 @@
 #include <cstdlib>
 
 namespace ce::toolhelp {
+namespace {
 
-std::string proc_root() {
+const char* configured_root() {
   const char* configured = std::getenv("CEPLAT_PROC_ROOT");
-  return configured && *configured ? std::string(configured) : std::string("/proc");
+  return configured && *configured ? configured : "/proc";
 }
+
+}  // namespace
+
+std::string proc_root() { return std::string(configured_root()); }
+
+bool is_proc_root(const std::string& root) { return root == configured_root(); }
 
 }  // namespace ce::toolhelp

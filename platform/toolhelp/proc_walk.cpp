@@ -51,16 +51,4 @@ bool walk_processes(const std::string& root, std::vector<PROCESSENTRY32>* record
   return true;
 }
 
-bool walk_threads(const std::string& root, std::vector<THREADENTRY32>* records) {
-  std::vector<uint32_t> pids;
-  if (!list_numbered_entries(root, &pids)) return false;
-  std::vector<uint32_t> tids;
-  for (uint32_t pid : pids) {
-    tids.clear();
-    list_numbered_entries(process_dir(root, pid) + "/task", &tids);
-    for (uint32_t tid : tids) records->push_back(thread_record(tid, pid));
-  }
-  return true;
-}
-
 }  // namespace ce::toolhelp

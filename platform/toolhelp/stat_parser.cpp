@@ -54,21 +54,56 @@ bool store_field(int number, const char* begin, const char* end, stat_fields* fi
   }
 }
 
+// The first byte after the command name, or null when the text has no name in parentheses.
+const char* after_name(std::string_view text, std::string_view* name) {
+  const char* open = static_cast<const char*>(std::memchr(text.data(), '(', text.size()));
+  const char* close = static_cast<const char*>(memrchr(text.data(), ')', text.size()));
+  if (!open || !close || close < open) return nullptr;
+  *name = std::string_view(open + 1, static_cast<size_t>(close - open - 1));
+  return close + 1;
+}
+
+// Moves p over the spaces before the next field and gives that field's end; false when none is left.
+bool next_field(const char*& p, const char* end, const char** word_end) {
+  while (p != end && *p == ' ') ++p;
+  const char* word = p;
+  while (p != end && *p != ' ' && *p != '\n') ++p;
+  *word_end = p;
+  if (word == p) return false;
+  p = word;
+  return true;
+}
+
 }  // namespace
 
 bool parse_stat(std::string_view text, stat_fields* fields) {
-  const char* const begin = text.data();
-  const char* const end = begin + text.size();
-  const char* open = static_cast<const char*>(std::memchr(begin, '(', text.size()));
-  const char* close = static_cast<const char*>(memrchr(begin, ')', text.size()));
-  if (!open || !close || close < open) return false;
-  fields->comm.assign(open + 1, close);
-  const char* p = close + 1;
+  std::string_view name;
+  const char* p = after_name(text, &name);
+  if (!p) return false;
+  fields->comm.assign(name.data(), name.size());
+  const char* const end = text.data() + text.size();
   for (int number = first_field_after_name; number <= starttime_field; ++number) {
-    while (p != end && *p == ' ') ++p;
-    const char* word = p;
-    while (p != end && *p != ' ' && *p != '\n') ++p;
-    if (word == p || !store_field(number, word, p, fields)) return false;
+    const char* word_end = nullptr;
+    if (!next_field(p, end, &word_end) || !store_field(number, p, word_end, fields)) return false;
+    p = word_end;
+  }
+  return true;
+}
+
+bool parse_thread_times(std::string_view text, thread_stat_times* times) {
+  std::string_view name;
+  const char* p = after_name(text, &name);
+  if (!p) return false;
+  const char* const end = text.data() + text.size();
+  for (int number = first_field_after_name; number <= starttime_field; ++number) {
+    const char* word_end = nullptr;
+    if (!next_field(p, end, &word_end)) return false;
+    uint64_t* wanted = number == utime_field ? &times->utime
+                       : number == stime_field ? &times->stime
+                       : number == starttime_field ? &times->starttime
+                       : nullptr;
+    if (wanted && !to_unsigned(p, word_end, wanted)) return false;
+    p = word_end;
   }
   return true;
 }

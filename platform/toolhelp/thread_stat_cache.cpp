@@ -2,35 +2,40 @@
 
 #include <ce_testing/process_table.h>
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 
+#include "descriptor_budget.h"
+#include "filetime.h"
 #include "proc_files.h"
+#include "proc_root.h"
+#include "snapshot_lists.h"
 
 namespace ce::toolhelp {
 namespace {
 
-// How far the descriptor limit is raised, at most, to make room for the cache.
-constexpr rlim_t wanted_descriptors = 65536;
-
-// Raises the soft limit of open descriptors towards the hard one and gives the cache half of it,
-// so the process keeps plenty of descriptors for everything else.
-size_t cache_capacity() {
-  rlimit limit;
-  if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return 0;
-  const rlim_t target = limit.rlim_max < wanted_descriptors ? limit.rlim_max : wanted_descriptors;
-  if (limit.rlim_cur < target) {
-    rlimit raised = limit;
-    raised.rlim_cur = target;
-    if (setrlimit(RLIMIT_NOFILE, &raised) == 0) limit = raised;
+// "<tid>/stat", relative to the task directory, without an allocation.
+struct relative_stat_path {
+  explicit relative_stat_path(DWORD tid) {
+    char* end = std::to_chars(text, text + 10, tid).ptr;
+    const char suffix[] = "/stat";
+    std::copy(suffix, suffix + sizeof(suffix), end);
   }
-  return static_cast<size_t>(limit.rlim_cur / 2);
+  char text[16];
+};
+
+std::string full_stat_path(const std::string& root, DWORD pid, DWORD tid) {
+  return root + '/' + std::to_string(pid) + "/task/" + std::to_string(tid) + "/stat";
 }
 
-std::string stat_path(const std::string& root, DWORD pid, DWORD tid) {
-  return root + '/' + std::to_string(pid) + "/task/" + std::to_string(tid) + "/stat";
+// Keeps errno across the closing of a descriptor.
+void close_keeping_errno(int fd) {
+  const int saved = errno;
+  close(fd);
+  errno = saved;
 }
 
 }  // namespace
@@ -40,89 +45,169 @@ thread_stat_cache& thread_stat_cache::instance() {
   return *cache;
 }
 
-thread_stat_cache::thread_stat_cache() : m_capacity(cache_capacity()) {}
-
-void thread_stat_cache::remember_walk(const std::string& root, const std::vector<THREADENTRY32>& threads) {
+bool thread_stat_cache::walk(const std::string& root, std::vector<THREADENTRY32>* records) {
+  std::vector<uint32_t> pids;
+  if (!list_numbered_entries(root, &pids)) return false;
   std::lock_guard<std::mutex> guard(m_lock);
   if (root != m_root) {
     forget_all();
     m_root = root;
+    m_process_file_system = is_process_file_system(root);
   }
-  const uint64_t walk = ++m_walk;
-  for (const THREADENTRY32& thread : threads) {
-    entry& e = m_entries[thread.th32ThreadID];
-    if (e.pid != thread.th32OwnerProcessID) {
-      close_entry(&e);
-      e.pid = thread.th32OwnerProcessID;
-    }
-    e.walk = walk;
+  m_budget = cache_descriptor_budget();
+  m_boot = boot_filetime();
+  ++m_walk;
+  for (uint32_t pid : pids) list_process(pid, &m_processes[pid], records);
+  drop_unlisted_processes();
+  keep_within_budget();
+  return true;
+}
+
+void thread_stat_cache::list_process(DWORD pid, process_slot* process, std::vector<THREADENTRY32>* records) {
+  process->walk = m_walk;
+  if (!listing_holds(*process)) relist(pid, process);
+  for (uint32_t tid : process->tids) records->push_back(thread_record(tid, pid));
+}
+
+bool thread_stat_cache::listing_holds(const process_slot& process) const {
+  if (process.task_fd < 0 || process.stale) return false;
+  if (m_process_file_system) return still_ends_with(process.task_fd, process.tids.size(), process.last_listed);
+  directory_stamp now;
+  return stamp_directory(process.task_fd, &now) && same_listing(process.stamp, now);
+}
+
+// The stamp is taken before the directory is read, so that a thread born during the read makes the next
+// walk read it again rather than go unnoticed.
+void thread_stat_cache::relist(DWORD pid, process_slot* process) {
+  const bool had_directory = process->task_fd >= 0;
+  close_task(process);
+  const int fd = open_task_directory(m_root, pid);
+  directory_stamp stamp;
+  std::vector<uint32_t> tids;
+  if (fd < 0 || !stamp_directory(fd, &stamp) || !list_numbered_entries_at(fd, &tids)) tids.clear();
+  process->last_listed = tids.empty() ? 0 : tids.back();
+  std::sort(tids.begin(), tids.end());
+  const bool same_process = had_directory && fd >= 0 && same_directory(process->stamp, stamp);
+  drop_threads(pid, process->tids, same_process ? &tids : nullptr);
+  for (uint32_t tid : tids) {
+    thread_slot& thread = m_threads[tid];
+    if (thread.pid == pid) continue;
+    close_thread(&thread);
+    thread.pid = pid;
   }
-  for (auto it = m_entries.begin(); it != m_entries.end();) {
-    if (it->second.walk == walk) {
-      ++it;
-    } else {
-      close_entry(&it->second);
-      it = m_entries.erase(it);
-    }
+  if (fd >= 0 && m_task_fds + m_thread_fds < m_budget) {
+    process->task_fd = fd;
+    ++m_task_fds;
+  } else if (fd >= 0) {
+    close(fd);
+  }
+  process->stamp = stamp;
+  process->stale = false;
+  process->tids.swap(tids);
+}
+
+// Forgets the threads of pid that kept (ascending) does not hold; all of them when kept is null.
+void thread_stat_cache::drop_threads(DWORD pid, const std::vector<uint32_t>& tids, const std::vector<uint32_t>* kept) {
+  for (uint32_t tid : tids) {
+    if (kept && std::binary_search(kept->begin(), kept->end(), tid)) continue;
+    const auto it = m_threads.find(tid);
+    if (it == m_threads.end() || it->second.pid != pid) continue;
+    close_thread(&it->second);
+    m_threads.erase(it);
   }
 }
 
-thread_stat_cache::outcome thread_stat_cache::read(const std::string& root, DWORD tid, DWORD required_owner,
-                                                   stat_text* text) {
+void thread_stat_cache::drop_unlisted_processes() {
+  for (auto it = m_processes.begin(); it != m_processes.end();) {
+    if (it->second.walk == m_walk) {
+      ++it;
+      continue;
+    }
+    drop_threads(it->first, it->second.tids, nullptr);
+    close_task(&it->second);
+    it = m_processes.erase(it);
+  }
+}
+
+// A limit lowered since the files were opened: stat files go first, then task directories.
+void thread_stat_cache::keep_within_budget() {
+  for (auto it = m_threads.begin(); it != m_threads.end() && m_task_fds + m_thread_fds > m_budget; ++it)
+    close_thread(&it->second);
+  for (auto it = m_processes.begin(); it != m_processes.end() && m_task_fds > m_budget; ++it)
+    close_task(&it->second);
+}
+
+thread_stat_cache::outcome thread_stat_cache::read(DWORD tid, DWORD required_owner, stat_text* text, uint64_t* boot) {
   std::lock_guard<std::mutex> guard(m_lock);
-  if (root != m_root) return outcome::not_cached;
-  const auto it = m_entries.find(tid);
-  if (it == m_entries.end()) return outcome::not_cached;
-  if (required_owner != 0 && it->second.pid != required_owner) return outcome::foreign;
-  if (read_entry(root, tid, &it->second, text)) return outcome::read;
-  const int error = errno;
-  close_entry(&it->second);
-  m_entries.erase(it);
-  errno = error;
+  if (m_root.empty() || !is_proc_root(m_root)) return outcome::not_cached;
+  const auto found = m_threads.find(tid);
+  if (found == m_threads.end()) return outcome::not_cached;
+  thread_slot& thread = found->second;
+  if (required_owner != 0 && thread.pid != required_owner) return outcome::foreign;
+  const auto process = m_processes.find(thread.pid);
+  if (process == m_processes.end()) return outcome::not_cached;
+  *boot = m_boot;
+  if (read_thread(tid, &thread, process->second, text)) return outcome::read;
+  // The thread has ended (or its process has): the next walk reads the task directory again.
+  if (errno == ESRCH || errno == ENOENT) process->second.stale = true;
   return outcome::failed;
 }
 
 size_t thread_stat_cache::open_files() const {
   std::lock_guard<std::mutex> guard(m_lock);
-  return m_open;
+  return m_task_fds + m_thread_fds;
 }
 
 // A file whose thread has ended gives ESRCH; it is opened once more, for a thread that may have taken
-// over the id in the same process.
-bool thread_stat_cache::read_entry(const std::string& root, DWORD tid, entry* e, stat_text* text) {
+// over the id in the same process. Beyond the budget (which leaves one descriptor for each process's task
+// directory) a file is opened for the one read and closed again.
+bool thread_stat_cache::read_thread(DWORD tid, thread_slot* thread, const process_slot& process, stat_text* text) {
   for (int attempt = 0; attempt < 2; ++attempt) {
-    if (e->fd < 0 && m_open >= m_capacity) {
-      text->length = read_small_file(stat_path(root, e->pid, tid), text->bytes, sizeof(text->bytes));
-      return text->length >= 0;
+    if (thread->fd < 0) {
+      const int fd = open_stat(tid, thread->pid, process);
+      if (fd < 0) return false;
+      if (m_thread_fds + m_processes.size() >= m_budget) {
+        text->length = read_at_start(fd, text->bytes, sizeof(text->bytes));
+        close_keeping_errno(fd);
+        return text->length >= 0;
+      }
+      thread->fd = fd;
+      ++m_thread_fds;
     }
-    if (e->fd < 0 && !open_entry(root, tid, e)) return false;
-    text->length = read_at_start(e->fd, text->bytes, sizeof(text->bytes));
+    text->length = read_at_start(thread->fd, text->bytes, sizeof(text->bytes));
     if (text->length >= 0) return true;
     const int error = errno;
-    close_entry(e);
+    close_thread(thread);
     errno = error;
     if (error != ESRCH) return false;
   }
   return false;
 }
 
-bool thread_stat_cache::open_entry(const std::string& root, DWORD tid, entry* e) {
-  e->fd = open(stat_path(root, e->pid, tid).c_str(), O_RDONLY | O_CLOEXEC);
-  if (e->fd < 0) return false;
-  ++m_open;
-  return true;
+int thread_stat_cache::open_stat(DWORD tid, DWORD pid, const process_slot& process) const {
+  if (process.task_fd >= 0) return openat(process.task_fd, relative_stat_path(tid).text, O_RDONLY | O_CLOEXEC);
+  return open(full_stat_path(m_root, pid, tid).c_str(), O_RDONLY | O_CLOEXEC);
 }
 
-void thread_stat_cache::close_entry(entry* e) {
-  if (e->fd < 0) return;
-  close(e->fd);
-  e->fd = -1;
-  --m_open;
+void thread_stat_cache::close_thread(thread_slot* thread) {
+  if (thread->fd < 0) return;
+  close(thread->fd);
+  thread->fd = -1;
+  --m_thread_fds;
+}
+
+void thread_stat_cache::close_task(process_slot* process) {
+  if (process->task_fd < 0) return;
+  close(process->task_fd);
+  process->task_fd = -1;
+  --m_task_fds;
 }
 
 void thread_stat_cache::forget_all() {
-  for (auto& item : m_entries) close_entry(&item.second);
-  m_entries.clear();
+  for (auto& item : m_threads) close_thread(&item.second);
+  for (auto& item : m_processes) close_task(&item.second);
+  m_threads.clear();
+  m_processes.clear();
 }
 
 }  // namespace ce::toolhelp

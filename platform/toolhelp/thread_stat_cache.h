@@ -1,8 +1,11 @@
-// Open stat files of the threads seen by the latest thread walk, re-read with pread.
+// The thread walk over the process file system, and the open stat files of the threads it found, re-read
+// with pread.
 //
-// Re-reading an open file costs far less than opening it again on every sample. A file stays bound to
-// the task it was opened for: once that thread has ended, a read fails with ESRCH, so a thread id that a
-// new thread has taken over is never read as the old thread.
+// Re-reading an open file costs far less than opening it again on every sample, and a task directory is
+// read again only when its link count (or identity) says that its threads may have changed. A stat file
+// stays bound to the task it was opened for: once that thread has ended, a read fails with ESRCH, so a
+// thread id that a new thread has taken over is never read as the old thread, and the process's task
+// directory is read again at the next walk.
 #pragma once
 
 #include <tlhelp32.h>
@@ -15,6 +18,7 @@
 #include <vector>
 
 #include "stat_fields.h"
+#include "task_directory.h"
 
 namespace ce::toolhelp {
 
@@ -22,35 +26,56 @@ class thread_stat_cache {
  public:
   static thread_stat_cache& instance();
 
-  // Keeps the threads of this walk under root and forgets (and closes) those it no longer lists.
-  void remember_walk(const std::string& root, const std::vector<THREADENTRY32>& threads);
+  // Adds a record for every thread under root, keeps them for the reads that follow and forgets (and
+  // closes) those of processes it no longer lists. False when root itself cannot be read.
+  bool walk(const std::string& root, std::vector<THREADENTRY32>* records);
 
   enum class outcome { not_cached, foreign, read, failed };
-  // Reads the stat text of a thread of the latest walk into *text. foreign: required_owner is not 0
-  // and the thread belongs to another process. failed: errno tells why.
-  outcome read(const std::string& root, DWORD tid, DWORD required_owner, stat_text* text);
+  // Reads the stat text of a thread of the latest walk into *text, and the boot moment that the walk took
+  // into *boot. not_cached: the walk was of another root, or did not list tid. foreign: required_owner is
+  // not 0 and the thread belongs to another process. failed: errno tells why.
+  outcome read(DWORD tid, DWORD required_owner, stat_text* text, uint64_t* boot);
 
+  // Descriptors held: task directories and stat files.
   size_t open_files() const;
 
  private:
-  struct entry {
+  struct process_slot {
+    int task_fd = -1;
+    directory_stamp stamp;
+    bool stale = false;  // a listed thread was found gone
+    uint64_t walk = 0;
+    std::vector<uint32_t> tids;  // ascending
+    uint32_t last_listed = 0;    // the last thread in the directory's own order
+  };
+  struct thread_slot {
     DWORD pid = 0;
     int fd = -1;
-    uint64_t walk = 0;
   };
 
-  thread_stat_cache();
-  bool read_entry(const std::string& root, DWORD tid, entry* e, stat_text* text);
-  bool open_entry(const std::string& root, DWORD tid, entry* e);
-  void close_entry(entry* e);
+  thread_stat_cache() = default;
+  void list_process(DWORD pid, process_slot* process, std::vector<THREADENTRY32>* records);
+  bool listing_holds(const process_slot& process) const;
+  void relist(DWORD pid, process_slot* process);
+  void drop_threads(DWORD pid, const std::vector<uint32_t>& tids, const std::vector<uint32_t>* kept);
+  void drop_unlisted_processes();
+  void keep_within_budget();
+  bool read_thread(DWORD tid, thread_slot* thread, const process_slot& process, stat_text* text);
+  int open_stat(DWORD tid, DWORD pid, const process_slot& process) const;
+  void close_thread(thread_slot* thread);
+  void close_task(process_slot* process);
   void forget_all();
 
   mutable std::mutex m_lock;
   std::string m_root;
-  std::unordered_map<DWORD, entry> m_entries;
+  bool m_process_file_system = false;  // else a tree of ordinary directories
+  std::unordered_map<DWORD, process_slot> m_processes;
+  std::unordered_map<DWORD, thread_slot> m_threads;
   uint64_t m_walk = 0;
-  size_t m_open = 0;
-  const size_t m_capacity;
+  uint64_t m_boot = 0;
+  size_t m_budget = 0;
+  size_t m_task_fds = 0;
+  size_t m_thread_fds = 0;
 };
 
 }  // namespace ce::toolhelp

@@ -56,25 +56,26 @@ DWORD read_uncached(const std::string& root, DWORD tid, bool any_owner, ce::tool
 }
 
 DWORD read_real(DWORD tid, bool any_owner, thread_reading* reading) {
-  const std::string root = ce::toolhelp::proc_root();
   const DWORD required_owner = any_owner ? 0 : static_cast<DWORD>(getpid());
   ce::toolhelp::stat_text text;
-  switch (thread_stat_cache::instance().read(root, tid, required_owner, &text)) {
+  uint64_t boot = 0;
+  switch (thread_stat_cache::instance().read(tid, required_owner, &text, &boot)) {
     case thread_stat_cache::outcome::foreign:
       return ERROR_ACCESS_DENIED;
     case thread_stat_cache::outcome::failed:
       return error_of_errno(errno);
     case thread_stat_cache::outcome::not_cached: {
-      const DWORD error = read_uncached(root, tid, any_owner, &text);
+      const DWORD error = read_uncached(ce::toolhelp::proc_root(), tid, any_owner, &text);
       if (error != ERROR_SUCCESS) return error;
+      boot = ce::toolhelp::boot_filetime();
       break;
     }
     case thread_stat_cache::outcome::read:
       break;
   }
-  ce::toolhelp::stat_fields stat;
-  if (!ce::toolhelp::parse_stat(text.view(), &stat)) return ERROR_INVALID_DATA;
-  reading->creation = ce::toolhelp::boot_ticks_to_filetime(stat.starttime);
+  ce::toolhelp::thread_stat_times stat;
+  if (!ce::toolhelp::parse_thread_times(text.view(), &stat)) return ERROR_INVALID_DATA;
+  reading->creation = ce::toolhelp::boot_ticks_to_filetime(boot, stat.starttime);
   reading->kernel = ce::toolhelp::ticks_to_100ns(stat.stime);
   reading->user = ce::toolhelp::ticks_to_100ns(stat.utime);
   return ERROR_SUCCESS;

@@ -18,10 +18,8 @@ DWORD walk_proc(DWORD flags, snapshot_lists* lists) {
   const std::string root = proc_root();
   if ((flags & TH32CS_SNAPPROCESS) && !walk_processes(root, &lists->processes))
     return error_of_errno(errno, ERROR_PATH_NOT_FOUND);
-  if (flags & TH32CS_SNAPTHREAD) {
-    if (!walk_threads(root, &lists->threads)) return error_of_errno(errno, ERROR_PATH_NOT_FOUND);
-    thread_stat_cache::instance().remember_walk(root, lists->threads);
-  }
+  if ((flags & TH32CS_SNAPTHREAD) && !thread_stat_cache::instance().walk(root, &lists->threads))
+    return error_of_errno(errno, ERROR_PATH_NOT_FOUND);
   return ERROR_SUCCESS;
 }
 

@@ -28,9 +28,9 @@ ce_testing::fake_process process(DWORD pid, const std::u16string& exe, std::vect
 
 namespace {
 
-// The worker reads the tick count once after its set-up snapshots and twice per pass: right after the
-// pass's snapshot and after its callback. The clock moves on those readings and puts the next pass's table
-// in place once the previous snapshot has been read.
+// The worker reads the tick count before and after its set-up thread snapshot, then three times per pass:
+// before and after the pass's snapshot and after its callback. The clock moves on those readings and puts
+// each pass's table in place at the reading right before that pass's snapshot.
 class scripted_clock {
  public:
   scripted_clock(ce_testing::fake_process_table& table, const std::vector<scripted_pass>& passes, DWORD first_tick)
@@ -39,18 +39,30 @@ class scripted_clock {
   DWORD read() {
     std::lock_guard<std::mutex> lock(m_mutex);
     const size_t reading = m_readings++;
-    const size_t pass = reading / 2;  // the pass whose snapshot the odd readings follow
-    if (reading % 2 == 1 && pass < m_passes.size()) m_now += m_passes[pass].elapsed;
-    if (reading % 2 == 0) {
-      if (reading > 0 && pass - 1 < m_passes.size()) m_now += m_passes[pass - 1].after_snapshot;
-      prepare(pass);
+    if (reading < set_up_readings) return m_now;
+    const size_t pass = (reading - set_up_readings) / readings_per_pass;
+    if (pass >= m_passes.size()) return m_now;
+    const scripted_pass& now = m_passes[pass];
+    switch ((reading - set_up_readings) % readings_per_pass) {
+      case 0:  // the wait has ended; the walk begins
+        m_now += now.elapsed - now.walk;
+        prepare(pass);
+        break;
+      case 1:  // the walk is done
+        m_now += now.walk;
+        break;
+      default:  // the callback has returned
+        m_now += now.after_snapshot;
+        break;
     }
     return m_now;
   }
 
  private:
+  static const size_t set_up_readings = 2;
+  static const size_t readings_per_pass = 3;
+
   void prepare(size_t pass) {
-    if (pass >= m_passes.size()) return;
     const scripted_pass& next = m_passes[pass];
     m_table.set(next.table);
     if (next.failed_thread_snapshots) m_table.fail_thread_snapshots(next.failed_thread_snapshots);

@@ -19,6 +19,7 @@ ce_testing::fake_process process(DWORD pid, const std::u16string& exe, std::vect
 struct scripted_pass {
   process_list table;                 // what this pass's thread snapshot reads
   DWORD elapsed = 3000;               // ticks from the previous pass's last reading to this pass's snapshot
+  DWORD walk = 0;                     // ticks of those that this pass's thread walk takes (not above elapsed)
   DWORD after_snapshot = 0;           // ticks that pass between this pass's snapshot and its last reading
   int failed_thread_snapshots = 0;    // snapshots that fail from this pass on
   int failed_process_snapshots = 0;

@@ -4,6 +4,7 @@
 #include <ce_testing/kernel.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -71,10 +72,11 @@ class usage_monitor_lifecycle : public ::testing::Test {
     table.set_thread_walk_hook(std::function<void()>());
   }
 
-  // Opens set_up at the worker's first tick reading, which follows its set-up right before the first wait.
+  // Opens set_up at the worker's second tick reading, which follows its set-up right before the first wait
+  // (the first one opens the set-up thread walk).
   void signal_set_up() {
     ce_testing::set_tick_source([this] {
-      set_up.open();
+      if (++tick_readings == 2) set_up.open();
       return DWORD(1000);
     });
   }
@@ -90,6 +92,7 @@ class usage_monitor_lifecycle : public ::testing::Test {
   }
 
   const size_t handles_before;
+  std::atomic<int> tick_readings{0};
   ce_testing::fake_process_table table;
   sample_counter samples;
   latch set_up, in_pass, release;

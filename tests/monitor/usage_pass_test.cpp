@@ -135,3 +135,53 @@ TEST_F(usage_pass, span_runs_from_the_reading_after_the_previous_callback) {
 }
 
 }  // namespace
+
+// A thread may run from its reading in the previous walk to its reading in this one: the bound on its
+// growth runs from before the previous walk, through that pass's own work, to after this walk.
+TEST_F(usage_pass, a_thread_may_grow_by_the_whole_span_between_its_readings) {
+  struct span_case {
+    DWORD first_walk, first_after_snapshot, second_walk;
+    ULONGLONG grown_ms;
+    DWORD user_percent;  // of the 3000 elapsed ticks; 0 when the growth is beyond the span
+  };
+  const span_case cases[] = {
+      {200, 1000, 0, 4225, 140},  // 200 + 1000 + 3000 ticks, and the slack
+      {200, 1000, 0, 4226, 0},
+      {0, 0, 500, 3025, 100},  // this pass's walk lies inside its elapsed ticks
+      {0, 0, 500, 3026, 0},
+  };
+  for (const span_case& c : cases) {
+    SCOPED_TRACE(c.grown_ms);
+    const process_list initial = {process(10, app, {thread_ms(11, 0, 0)})};
+    scripted_pass first = pass({process(10, app, {thread_ms(11, 0, 0)})});
+    first.walk = c.first_walk;
+    first.after_snapshot = c.first_after_snapshot;
+    scripted_pass second = pass({process(10, app, {thread_ms(11, 0, c.grown_ms)})});
+    second.walk = c.second_walk;
+    const std::vector<pass_report> reports = run(initial, {first, second});
+    ASSERT_EQ(2u, reports.size());
+    expect_usage(reports[1].usage, app, 0, c.user_percent);
+    EXPECT_EQ(c.user_percent, reports[1].total);
+  }
+}
+
+// A second thread that execs takes over the first thread's id with the minute it has spent; the pass
+// that spans the exec counts that id as a new thread, and the pass after it counts it again.
+TEST_F(usage_pass, exec_from_a_second_thread_shows_no_impossible_share) {
+  const process_list initial = {process(10, app, {thread_ms(10, 5, 5), thread_ms(12, 0, 57000)}),
+                                process(20, tool, {thread_ms(21, 0, 0)})};
+  const std::vector<pass_report> reports =
+      run(initial, {pass({process(10, app, {thread_ms(10, 5, 5), thread_ms(12, 0, 60000)}),
+                          process(20, tool, {thread_ms(21, 0, 300)})}),
+                    pass({process(10, app, {thread_ms(10, 10, 61500)}), process(20, tool, {thread_ms(21, 0, 600)})}),
+                    pass({process(10, app, {thread_ms(10, 10, 63000)}), process(20, tool, {thread_ms(21, 0, 900)})})});
+
+  ASSERT_EQ(3u, reports.size());
+  expect_usage(reports[0].usage, app, 0, 100);
+  EXPECT_EQ(110u, reports[0].total);
+  expect_usage(reports[1].usage, app, 0, 0);
+  expect_usage(reports[1].usage, tool, 0, 10);
+  EXPECT_EQ(10u, reports[1].total);
+  expect_usage(reports[2].usage, app, 0, 50);
+  EXPECT_EQ(60u, reports[2].total);
+}

@@ -34,16 +34,23 @@ struct burner {
 
 const burner user_burner = {USER_BURNER_PATH, u"user_burner"};
 const burner kernel_burner = {KERNEL_BURNER_PATH, u"kernel_burner"};
+const burner exec_burner = {EXEC_BURNER_PATH, u"exec_burner"};
 
-// A running burner child, killed and reaped with the object.
+// A running burner child, killed and reaped with the object. It gets the arguments and, open across its
+// exec, the descriptors given.
 class burner_child {
  public:
-  explicit burner_child(const char* path) {
+  explicit burner_child(const char* path, std::vector<std::string> arguments = std::vector<std::string>(),
+                        std::vector<int> inherited = std::vector<int>()) {
+    std::vector<char*> argv(1, const_cast<char*>(path));
+    for (std::string& argument : arguments) argv.push_back(&argument[0]);
+    argv.push_back(nullptr);
     int exec_done[2];
     if (pipe2(exec_done, O_CLOEXEC) != 0) return;
     m_pid = fork();
     if (m_pid == 0) {
-      execl(path, path, static_cast<char*>(nullptr));
+      for (int fd : inherited) fcntl(fd, F_SETFD, 0);
+      execv(path, argv.data());
       _exit(127);
     }
     close(exec_done[1]);
@@ -93,6 +100,10 @@ class burner_samples {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_samples.push_back(sample);
     m_changed.notify_all();
+  }
+  size_t count() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_samples.size();
   }
   std::vector<burner_sample> wait_for(size_t count) {
     std::unique_lock<std::mutex> lock(m_mutex);
@@ -162,6 +173,60 @@ TEST(live_usage, system_call_burner_shows_mostly_kernel_time) {
   expect_share_found(measured);
   EXPECT_GE(measured.kernel_percent, 0.6 * measured.kernel_account_percent);
   EXPECT_GT(measured.kernel_percent, 2 * measured.user_percent);
+}
+
+// One byte, or the end of the pipe (false); true when a byte came.
+bool read_byte(int fd) {
+  char byte;
+  for (;;) {
+    const ssize_t got = read(fd, &byte, 1);
+    if (got >= 0 || errno != EINTR) return got == 1;
+  }
+}
+
+// A pipe whose two ends close with the object.
+struct pipe_ends {
+  pipe_ends() { EXPECT_EQ(0, pipe2(fds, O_CLOEXEC)); }
+  ~pipe_ends() {
+    close(fds[0]);
+    close(fds[1]);
+  }
+  int fds[2] = {-1, -1};
+};
+
+// After an exec from its second thread, that thread holds the first thread's id and all the time it had
+// spent, seconds of it. A process whose only busy thread is that one can never show much more than one
+// core's worth in any pass, the one spanning the exec included.
+TEST(live_usage, exec_from_a_second_thread_shows_no_impossible_share) {
+  const long burn_ms = 3000;  // three intervals' worth: far above the bound below if it were counted
+  pipe_ends report, go;
+  burner_child child(exec_burner.path, {std::to_string(burn_ms), std::to_string(report.fds[1]),
+                                        std::to_string(go.fds[0])},
+                     {report.fds[1], go.fds[0]});
+  close(report.fds[1]);
+  report.fds[1] = -1;
+  burner_samples samples(exec_burner.name, child.pid());
+  usage_monitor monitor;
+  monitor.start(boost::bind(&burner_samples::on_sample, &samples, boost::placeholders::_1, boost::placeholders::_2),
+                interval_ms);
+
+  ASSERT_TRUE(read_byte(report.fds[0])) << "the burn did not end";
+  // A snapshot of the burnt thread and the idle first thread, to be compared with one after the exec.
+  const size_t before_exec = samples.count() + 1;
+  ASSERT_EQ(before_exec, samples.wait_for(before_exec).size());
+  ASSERT_EQ(1, write(go.fds[1], "x", 1));
+  ASSERT_FALSE(read_byte(report.fds[0]));  // the exec has closed the report pipe
+  const size_t after_exec = samples.count() + 2;
+  const std::vector<burner_sample> seen = samples.wait_for(after_exec);
+  EXPECT_EQ(TRUE, monitor.stop(INFINITE));
+  ASSERT_GE(seen.size(), after_exec) << "the child was not listed after its exec";
+
+  // One busy thread, with room for the pass's own work and the ticks of rounding.
+  const DWORD most_percent = 150;
+  for (size_t i = 0; i < seen.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_LE(seen[i].usage.kernel_percent + seen[i].usage.user_percent, most_percent);
+  }
 }
 
 }  // namespace
