@@ -1,6 +1,7 @@
 #include <ce_internal/builtin_classes.h>
 
 #include "control_defaults.h"
+#include "list_view.h"
 
 #include <commctrl.h>
 
@@ -16,8 +17,7 @@ const std::vector<builtin_class>& builtin_classes() {
       {u"ScrollBar", plain_control_procedure, 0, 0x0084, CS_GLOBALCLASS, false},
       {u"ComboBox", plain_control_procedure, 0, 0x0085, CS_GLOBALCLASS, false},
       {u"#32770", DefDlgProcW, DLGWINDOWEXTRA, 0x8002, CS_GLOBALCLASS, false},
-      // A placeholder until the list view keeps rows and columns: a plain window a template can name.
-      {WC_LISTVIEWW, DefWindowProcW, 0, 0, CS_GLOBALCLASS | CS_DBLCLKS, true},
+      {WC_LISTVIEWW, list_view_procedure, static_cast<int>(sizeof(void*)), 0, CS_GLOBALCLASS | CS_DBLCLKS, true},
   };
   return classes;
 }

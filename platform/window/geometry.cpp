@@ -6,12 +6,14 @@ namespace ce::window {
 
 RECT frame_insets(DWORD style, DWORD ex_style, bool child) {
   // A top-level window's caption lives in the shell's top bar, so only children draw a frame of their own.
-  if (!child) return RECT{0, 0, 0, 0};
   LONG edge = 0;
-  if (style & WS_BORDER) edge += 1;
-  if (ex_style & WS_EX_CLIENTEDGE) edge += 2;
-  if (ex_style & WS_EX_STATICEDGE) edge += 1;
-  return RECT{edge, edge, edge, edge};
+  if (child && (style & WS_BORDER)) edge += 1;
+  if (child && (ex_style & WS_EX_CLIENTEDGE)) edge += 2;
+  if (child && (ex_style & WS_EX_STATICEDGE)) edge += 1;
+  RECT in{edge, edge, edge, edge};
+  // A vertical scroll bar stands inside the frame, along the right edge.
+  if (style & WS_VSCROLL) in.right += GetSystemMetrics(SM_CXVSCROLL);
+  return in;
 }
 
 namespace {
