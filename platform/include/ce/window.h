@@ -199,6 +199,8 @@ typedef DLGITEMTEMPLATE* PDLGITEMTEMPLATEW;
 #define WM_RBUTTONDOWN 0x0204
 #define WM_RBUTTONUP 0x0205
 #define WM_RBUTTONDBLCLK 0x0206
+// Key state flags in the wParam of mouse messages.
+#define MK_LBUTTON 0x0001
 #define WM_MOUSELAST 0x0209
 #define WM_HIBERNATE 0x03FF
 #define WM_USER 0x0400
