@@ -13,11 +13,12 @@ function(ce_glob_library name)
   add_library(${name} STATIC ${sources})
 endfunction()
 
-# A GoogleTest executable from every .cpp in the current source folder, registered with CTest.
+# A GoogleTest executable from every .cpp in the current source folder, registered with CTest. Each
+# gets a private runtime directory, so that no test leaves files in the user's real one.
 function(ce_add_gtest name)
   cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  add_executable(${name} ${sources})
+  add_executable(${name} ${sources} ${PROJECT_SOURCE_DIR}/tests/common/private_runtime_dir.cpp)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/common)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300)

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian machine, then builds and runs every test: a plain build (warnings are errors),
-# one with AddressSanitizer and UndefinedBehaviorSanitizer, and the kernel and monitor tests with ThreadSanitizer.
+# one with AddressSanitizer and UndefinedBehaviorSanitizer, and one with ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+# No test draws on the desktop: the display tests start X servers of their own (tests/x11/xvfb_server.h).
+unset DISPLAY
 jobs=$(nproc)
 
 build_and_test() {
@@ -17,5 +19,5 @@ build_and_test() {
 mkdir -p build
 build_and_test build/debug -DCE_WERROR=ON
 build_and_test build/asan -DCE_SANITIZE=address
-build_and_test build/tsan -DCE_SANITIZE=thread "-DCE_TEST_DIRS=kernel;monitor"
+build_and_test build/tsan -DCE_SANITIZE=thread "-DCE_TEST_DIRS="  # clears a narrower set kept in an older cache
 echo "all test builds passed"

@@ -14,6 +14,9 @@ namespace {
 // A peer that does not answer a quick question in this time is taken as gone; a sent message, which may
 // take as long as its window needs, waits for as long as the receiver lives.
 constexpr int question_timeout_ms = 2000;
+// A find is asked again and again while a program waits for another one's window: a process that is
+// stopped or stuck must cost each round only a short while.
+constexpr int find_timeout_ms = 200;
 constexpr int no_timeout = -1;
 
 class socket_fd {
@@ -103,7 +106,7 @@ HWND remote_find_window(LPCWSTR title) {
     if (static_cast<DWORD>(pid) != GetCurrentProcessId()) pids.push_back(pid);
   }
   HWND found = nullptr;
-  ask_all(pids, encode_request(r), question_timeout_ms, [&](pid_t pid, const std::vector<BYTE>& answer) {
+  ask_all(pids, encode_request(r), find_timeout_ms, [&](pid_t pid, const std::vector<BYTE>& answer) {
     reply out;
     if (!decode_reply(answer.data(), answer.size(), out) || out.status != reply_status::done) return false;
     const HWND hwnd = reinterpret_cast<HWND>(static_cast<intptr_t>(out.value));

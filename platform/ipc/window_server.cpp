@@ -11,8 +11,10 @@
 #include <ce_internal/message_wait.h>
 #include <ce_internal/remote_windows.h>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/timerfd.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -33,6 +35,8 @@ namespace {
 
 // Beyond this many connections the least recently used one is dropped, so idle peers cannot crowd out others.
 constexpr size_t max_connections = 32;
+// How long the listener is left alone when no connection can be taken at all (out of descriptors).
+constexpr long accept_pause_ms = 100;
 
 struct connection {
   int fd = -1;
@@ -49,12 +53,19 @@ class window_server {
  private:
   void on_listener(short revents);
   void accept_one(int fd);
+  bool make_room_to_accept();
+  void pause_listening();
+  void resume_listening();
   void on_connection(const std::shared_ptr<connection>& c, short revents);
   void watch(const std::shared_ptr<connection>& c);
   void drop(const std::shared_ptr<connection>& c);
   void drop_least_recently_used();
 
   int listener_ = -1;
+  bool listening_ = true;
+  // Closed to accept and at once close a connection when the descriptor limit leaves no other room.
+  int spare_fd_ = -1;
+  int pause_timer_ = -1;  // ends a pause of the listener
   std::map<int, std::shared_ptr<connection>> connections_;
   unsigned long long clock_ = 0;
   std::vector<BYTE> buffer_ = std::vector<BYTE>(max_request_bytes() + 1);
@@ -68,6 +79,8 @@ bool bind_listening(int fd, const std::string& path) {
   unlink(path.c_str());
   return bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0 && listen(fd, 64) == 0;
 }
+
+int open_spare_fd() { return open("/dev/null", O_RDONLY | O_CLOEXEC); }
 
 // The published socket's path and owner, for its removal at exit.
 std::string published_path;
@@ -94,10 +107,15 @@ bool window_server::start() {
   published_path = path;
   published_by = getpid();
   std::atexit(remove_published_socket);
+  spare_fd_ = open_spare_fd();
+  pause_timer_ = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+  if (pause_timer_ >= 0) ce::internal::add_message_wait_fd(pause_timer_, POLLIN, [this](short) { resume_listening(); });
   ce::internal::add_message_wait_fd(listener_, POLLIN, [this](short revents) { on_listener(revents); });
   return true;
 }
 
+// A connection that cannot be accepted stays pending and keeps the listener readable: every failure
+// must either take it off the queue or stop watching the listener, or the wait would spin.
 void window_server::on_listener(short) {
   for (;;) {
     const int fd = accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
@@ -106,8 +124,43 @@ void window_server::on_listener(short) {
       continue;
     }
     if (errno == EINTR || errno == ECONNABORTED) continue;
-    return;  // EAGAIN: nothing more waiting; anything else is retried on the next wake-up
+    if (errno == EAGAIN || errno == EWOULDBLOCK) return;
+    if ((errno == EMFILE || errno == ENFILE) && make_room_to_accept()) continue;
+    pause_listening();
+    return;
   }
+}
+
+// Out of descriptors: the least recently used connection gives its own up; without one, the spare
+// descriptor makes room to take the waiting connection off the queue and close it.
+bool window_server::make_room_to_accept() {
+  if (!connections_.empty()) {
+    drop_least_recently_used();
+    return true;
+  }
+  if (spare_fd_ < 0) return false;
+  close(spare_fd_);
+  const int fd = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+  if (fd >= 0) close(fd);
+  spare_fd_ = open_spare_fd();
+  return fd >= 0;
+}
+
+void window_server::pause_listening() {
+  if (!listening_ || pause_timer_ < 0) return;
+  itimerspec when{};
+  when.it_value.tv_nsec = accept_pause_ms * 1000000L;
+  if (timerfd_settime(pause_timer_, 0, &when, nullptr) != 0) return;
+  listening_ = false;
+  ce::internal::remove_message_wait_fd(listener_);
+}
+
+void window_server::resume_listening() {
+  uint64_t expirations = 0;
+  if (read(pause_timer_, &expirations, sizeof expirations) < 0 || listening_) return;
+  if (spare_fd_ < 0) spare_fd_ = open_spare_fd();
+  listening_ = true;
+  ce::internal::add_message_wait_fd(listener_, POLLIN, [this](short revents) { on_listener(revents); });
 }
 
 void window_server::accept_one(int fd) {

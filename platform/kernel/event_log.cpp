@@ -11,12 +11,26 @@
 namespace ce::internal {
 namespace {
 
+constexpr size_t max_line_bytes = 1024;
+
 int log_fd() {
   static const int fd = [] {
     const char* path = getenv("CEPLAT_EVENT_LOG");
     return path && *path ? open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600) : -1;
   }();
   return fd;
+}
+
+std::string formatted(const char* format, va_list args) {
+  va_list again;
+  va_copy(again, args);
+  const int size = vsnprintf(nullptr, 0, format, again);
+  va_end(again);
+  if (size <= 0) return std::string();
+  std::string text(static_cast<size_t>(size) + 1, '\0');
+  vsnprintf(&text[0], text.size(), format, args);
+  text.resize(static_cast<size_t>(size));
+  return text;
 }
 
 }  // namespace
@@ -28,17 +42,18 @@ void log_event(const char* format, ...) {
   if (fd < 0) return;
   timespec ts;
   clock_gettime(CLOCK_MONOTONIC, &ts);
-  char line[1024];
-  int n = snprintf(line, sizeof line, "%lld %d ",
-                   static_cast<long long>(ts.tv_sec) * 1000000LL + ts.tv_nsec / 1000, static_cast<int>(getpid()));
+  char prefix[64];
+  const int n = snprintf(prefix, sizeof prefix, "%lld %d ",
+                         static_cast<long long>(ts.tv_sec) * 1000000LL + ts.tv_nsec / 1000, static_cast<int>(getpid()));
   va_list args;
   va_start(args, format);
-  n += vsnprintf(line + n, sizeof line - static_cast<size_t>(n) - 1, format, args);
+  const std::string text = formatted(format, args);
   va_end(args);
-  if (n > static_cast<int>(sizeof line) - 2) n = static_cast<int>(sizeof line) - 2;
-  line[n++] = '\n';
+  std::string line(prefix, static_cast<size_t>(n));
+  line += event_log_text(text, max_line_bytes - line.size() - 1);
+  line += '\n';
   // One write per line with O_APPEND keeps lines of several processes whole.
-  ssize_t written = write(fd, line, static_cast<size_t>(n));
+  ssize_t written = write(fd, line.data(), line.size());
   (void)written;
 }
 

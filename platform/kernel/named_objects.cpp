@@ -6,11 +6,13 @@
 #include <ce_internal/utf.h>
 #include <windows.h>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -41,6 +43,27 @@ std::string file_name_for(const std::u16string& name) {
   char digest[40];
   snprintf(digest, sizeof digest, "%016llx%016llx", static_cast<unsigned long long>(h1), static_cast<unsigned long long>(h2));
   return "objh-" + std::string(digest);
+}
+
+bool is_name_file(const char* entry) { return std::strncmp(entry, "obj-", 4) == 0 || std::strncmp(entry, "objh-", 5) == 0; }
+
+// Removes the name's file when nobody holds the name. Only under the namespace lock: nobody can then be
+// between opening the file and locking it, so a free lock proves that the file is unused.
+void remove_if_unused(int dir_fd, const char* entry, int fd) {
+  if (flock(fd, LOCK_EX | LOCK_NB) == 0) unlinkat(dir_fd, entry, 0);
+}
+
+void remove_unused_name_files(const std::string& dir) {
+  DIR* d = dir.empty() ? nullptr : opendir(dir.c_str());
+  if (!d) return;
+  while (const dirent* e = readdir(d)) {
+    if (!is_name_file(e->d_name)) continue;
+    const int fd = openat(dirfd(d), e->d_name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) continue;
+    remove_if_unused(dirfd(d), e->d_name, fd);
+    close(fd);
+  }
+  closedir(d);
 }
 
 // Serialises name claims between the threads of this process and, through a lock file, between processes.
@@ -83,7 +106,7 @@ struct name_claim {
   std::string path;
   ~name_claim() {
     namespace_lock lock;
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0) unlink(path.c_str());  // nobody else holds the name
+    remove_if_unused(AT_FDCWD, path.c_str(), fd);  // our own shared lock turns exclusive if nobody else holds it
     close(fd);
   }
 };
@@ -91,6 +114,9 @@ struct name_claim {
 enum class claim_result { created, exists, other_kind, failed };
 
 claim_result claim_name(const std::u16string& name, object_kind kind, std::shared_ptr<name_claim>& claim) {
+  // What processes that ended while they held names left behind goes first, so the directory holds only
+  // names in use, however many were ever used.
+  remove_unused_name_files(ce::internal::runtime_dir());
   const std::string path = ce::internal::runtime_dir() + "/" + file_name_for(name);
   const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return claim_result::failed;

@@ -1,16 +1,19 @@
 #include "key_store.h"
 
+#include <ce_internal/user_dirs.h>
 #include <ce_internal/utf.h>
 
+#include <dirent.h>
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string_view>
@@ -38,20 +41,6 @@ LONG error_from_errno(int e) {
       return ERROR_DISK_FULL;
     default:
       return ERROR_PATH_NOT_FOUND;
-  }
-}
-
-std::string home_directory() {
-  if (const char* home = getenv("HOME"); home && *home) return home;
-  const passwd* pw = getpwuid(geteuid());
-  return pw && pw->pw_dir ? pw->pw_dir : "/";
-}
-
-bool make_directories(const std::string& path) {
-  for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
-    const std::string part = path.substr(0, slash);
-    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    if (slash == std::string::npos) return true;
   }
 }
 
@@ -146,11 +135,30 @@ bool write_all(int fd, const std::string& data) {
   return true;
 }
 
+// "keys.<digits>.new": the temporary file of a save.
+bool is_save_in_progress_name(const char* name) {
+  constexpr size_t pre = sizeof "keys." - 1, suf = sizeof ".new" - 1;
+  const size_t len = std::strlen(name);
+  if (len <= pre + suf || std::strncmp(name, "keys.", pre) != 0 || std::strcmp(name + len - suf, ".new") != 0) return false;
+  return std::all_of(name + pre, name + len - suf, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A save writes its temporary file only while it holds the exclusive lock, so under that lock any such
+// file is what a writer that died mid-save left behind.
+void remove_abandoned_saves(const std::string& dir) {
+  DIR* d = opendir(dir.c_str());
+  if (!d) return;
+  while (const dirent* e = readdir(d)) {
+    if (is_save_in_progress_name(e->d_name)) unlinkat(dirfd(d), e->d_name, 0);
+  }
+  closedir(d);
+}
+
 class locked_store {
  public:
   // Takes the lock (exclusive for changes) and reads the keys; error() is ERROR_SUCCESS when that worked.
   explicit locked_store(bool exclusive) : dir_(store_directory()) {
-    if (!make_directories(dir_)) {
+    if (!ce::internal::make_directories(dir_)) {
       error_ = error_from_errno(errno);
       return;
     }
@@ -195,9 +203,9 @@ class locked_store {
     for (const auto& [id, path] : keys_) content += encode_line(path) + "\n";
     const std::string target = dir_ + "/" + keys_file;
     const std::string temp = target + "." + std::to_string(getpid()) + ".new";
-    // Whatever a crashed save of an earlier process with this id left there goes first; the new file is
-    // then made afresh, never written through an existing name.
-    unlink(temp.c_str());
+    // Whatever crashed saves left there goes first (this process's id included); the new file is then
+    // made afresh, never written through an existing name.
+    remove_abandoned_saves(dir_);
     const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return error_from_errno(errno);
     const bool written = write_all(fd, content) && fsync(fd) == 0;
@@ -223,7 +231,7 @@ class locked_store {
 std::string store_directory() {
   if (const char* dir = getenv("CEPLAT_REGISTRY_DIR"); dir && *dir) return dir;
   if (const char* config = getenv("XDG_CONFIG_HOME"); config && *config == '/') return std::string(config) + "/ceplat";
-  return home_directory() + "/.config/ceplat";
+  return ce::internal::home_directory() + "/.config/ceplat";
 }
 
 LONG key_exists(const key_path& must_exist, const key_path& path, bool* exists) {

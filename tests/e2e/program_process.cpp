@@ -2,6 +2,7 @@
 
 #include <process_temp_dir.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -10,7 +11,22 @@
 #include <cstdlib>
 #include <fstream>
 
-program_process::program_process(const std::vector<std::string>& args) {
+namespace {
+
+// In the forked child, before exec.
+void apply(const launch_options& options) {
+  for (const auto& [name, value] : options.environment) {
+    if (value) setenv(name.c_str(), value->c_str(), 1);
+    else unsetenv(name.c_str());
+  }
+  if (options.standard_error.empty()) return;
+  const int fd = open(options.standard_error.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd >= 0) dup2(fd, STDERR_FILENO);
+}
+
+}  // namespace
+
+program_process::program_process(const std::vector<std::string>& args, const launch_options& options) {
   std::vector<char*> argv;
   std::string path = ORVANTIS_PATH;
   argv.push_back(path.data());
@@ -19,6 +35,7 @@ program_process::program_process(const std::vector<std::string>& args) {
   argv.push_back(nullptr);
   pid_ = fork();
   if (pid_ == 0) {
+    apply(options);
     execv(path.c_str(), argv.data());
     _exit(127);
   }

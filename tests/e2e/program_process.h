@@ -1,15 +1,25 @@
 // The program under test as a child process, with the environment that a test gives it.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/types.h>
 
+// What a launch changes in the program's surroundings.
+struct launch_options {
+  // Variables to set, or to remove when there is no value; the rest is this process's environment.
+  std::vector<std::pair<std::string, std::optional<std::string>>> environment;
+  // A file that receives the program's standard error, when not empty.
+  std::string standard_error;
+};
+
 class program_process {
  public:
   // Starts the program with these arguments; the environment is this process's own.
-  explicit program_process(const std::vector<std::string>& args = {});
+  explicit program_process(const std::vector<std::string>& args = {}, const launch_options& options = {});
   ~program_process();
   program_process(const program_process&) = delete;
   program_process& operator=(const program_process&) = delete;

@@ -127,6 +127,34 @@ TEST_F(NamedObjects, ClosingTheLastHandleFreesTheNameAndItsFile) {
   EXPECT_EQ(entries(), before);
 }
 
+TEST_F(NamedObjects, FilesOfNamesHeldByEndedProcessesGoWithTheNextClaim) {
+  auto living = spawn_holder(u"held-by-the-living", false);
+  { auto dead = spawn_holder(u"held-by-the-dead", true); }  // SIGKILL: no chance to clean up
+  ASSERT_TRUE(entries().count("obj-held-by-the-dead"));
+  HANDLE m = CreateMutexW(nullptr, FALSE, u"any-other-name");
+  ASSERT_NE(m, nullptr);
+  EXPECT_FALSE(entries().count("obj-held-by-the-dead"));
+  EXPECT_TRUE(entries().count("obj-held-by-the-living"));
+  EXPECT_TRUE(entries().count("obj-any-other-name")) << "a name this process holds is kept";
+  // The name that went is free for anyone, of any kind.
+  HANDLE reused = CreateMutexW(nullptr, FALSE, u"held-by-the-dead");
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
+  HANDLE held = CreateMutexW(nullptr, FALSE, u"held-by-the-living");
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+  for (HANDLE h : {m, reused, held}) CloseHandle(h);
+}
+
+TEST_F(NamedObjects, TheDirectoryDoesNotGrowWithEveryNameEverUsed) {
+  CloseHandle(CreateMutexW(nullptr, FALSE, u"warm-up"));
+  const auto before = entries();
+  for (int i = 0; i < 20; ++i) {
+    const std::u16string name = u"Test-lock-" + std::u16string(1, static_cast<char16_t>(u'a' + i));
+    { auto holder = spawn_holder(name.c_str(), false); }
+  }
+  CloseHandle(CreateMutexW(nullptr, FALSE, u"warm-up"));
+  EXPECT_EQ(entries(), before);
+}
+
 TEST_F(NamedObjects, HostileNamesStayInsideTheRuntimeDirectory) {
   const char16_t* names[] = {u"../../escape", u"/etc/passwd", u"a/b", u".", u"..", u"a%2Fb", u"sp ace\n", u"\u00e9t\u00e9"};
   std::set<HANDLE> handles;
@@ -154,25 +182,6 @@ TEST_F(NamedObjects, LongNamesWork) {
   CloseHandle(a);
   CloseHandle(b);
   EXPECT_EQ(CreateMutexW(nullptr, FALSE, std::u16string(300, u'x').c_str()), nullptr);
-}
-
-TEST(RuntimeDirectory, RefusesLinksForeignModesAndFiles) {
-  const std::string base = process_temp_dir("runtime-dir-test");
-  EXPECT_EQ(ce::internal::prepare_runtime_dir(base + "/fresh"), base + "/fresh");
-  struct stat st;
-  ASSERT_EQ(stat((base + "/fresh").c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0700u);
-
-  ASSERT_EQ(symlink((base + "/fresh").c_str(), (base + "/link").c_str()), 0);
-  EXPECT_EQ(ce::internal::prepare_runtime_dir(base + "/link"), "");
-
-  ASSERT_EQ(mkdir((base + "/open").c_str(), 0755), 0);
-  chmod((base + "/open").c_str(), 0755);
-  EXPECT_EQ(ce::internal::prepare_runtime_dir(base + "/open"), "");
-
-  FILE* f = fopen((base + "/file").c_str(), "w");
-  fclose(f);
-  EXPECT_EQ(ce::internal::prepare_runtime_dir(base + "/file"), "");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -246,6 +247,52 @@ TEST_F(Registry, ASaveNeverWritesThroughALinkInTheStore) {
   std::ifstream in(victim);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "untouched");
   EXPECT_FALSE(fs::is_symlink(store_ + "/keys"));
+}
+
+// What saves of killed writers leave behind: their temporary files.
+std::vector<std::string> leftovers_of_killed_saves(const std::string& store, int count) {
+  std::vector<std::string> paths;
+  for (int i = 0; i < count; ++i) {
+    const pid_t pid = fork();
+    if (pid == 0) _exit(0);
+    exit_status_of(pid);  // gone: its id names a writer that no longer exists
+    paths.push_back(store + "/keys." + std::to_string(pid) + ".new");
+    std::ofstream(paths.back()) << "HKEY_CURRENT_USER\\Software\\Half";
+  }
+  return paths;
+}
+
+TEST_F(Registry, TemporaryFilesOfKilledSavesAreRemovedByTheNextChange) {
+  ASSERT_EQ(create(HKEY_CURRENT_USER, u"Software\\First"), ERROR_SUCCESS);
+  const auto leftovers = leftovers_of_killed_saves(store_, 5);
+  const std::string others[] = {store_ + "/keys.12x.new", store_ + "/keys.new", store_ + "/notes.1.new"};
+  for (const auto& other : others) std::ofstream(other) << "not ours";
+  EXPECT_EQ(open(HKEY_CURRENT_USER, u"Software\\First"), ERROR_SUCCESS);
+  EXPECT_TRUE(fs::exists(leftovers.front())) << "a reader changes nothing";
+
+  EXPECT_EQ(create(HKEY_CURRENT_USER, u"Software\\Second"), ERROR_SUCCESS);
+  for (const auto& path : leftovers) EXPECT_FALSE(fs::exists(path)) << path;
+  for (const auto& other : others) EXPECT_TRUE(fs::exists(other)) << other;
+  EXPECT_EQ(open(HKEY_CURRENT_USER, u"Software\\Half"), ERROR_FILE_NOT_FOUND) << "a half save is never read";
+  EXPECT_EQ(open(HKEY_CURRENT_USER, u"Software\\First"), ERROR_SUCCESS);
+}
+
+TEST_F(Registry, WritersKilledMidSaveLeaveNoFilesBehind) {
+  ASSERT_EQ(create(HKEY_CURRENT_USER, u"Software\\Base"), ERROR_SUCCESS);
+  for (int round = 0; round < 40; ++round) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      for (int i = 0;; ++i) create(HKEY_CURRENT_USER, (u"Software\\Busy" + std::u16string(1, char16_t(u'a' + i % 26))).c_str());
+    }
+    usleep(static_cast<useconds_t>(500 + round * 97 % 3000));
+    kill(pid, SIGKILL);
+    exit_status_of(pid);
+  }
+  EXPECT_EQ(create(HKEY_CURRENT_USER, u"Software\\After"), ERROR_SUCCESS);
+  size_t temporaries = 0;
+  for (const auto& entry : fs::directory_iterator(store_)) temporaries += entry.path().extension() == ".new";
+  EXPECT_EQ(temporaries, 0u);
+  EXPECT_EQ(open(HKEY_CURRENT_USER, u"Software\\Base"), ERROR_SUCCESS);
 }
 
 TEST_F(Registry, TheStoreLivesInTheUsersConfigurationUnlessMoved) {
