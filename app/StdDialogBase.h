@@ -6,6 +6,8 @@
 #include <atlwin.h>
 #include <aygshell.h>
 
+#include <cstring>
+
 #include "resource.h"
 
 template <class T, UINT t_shidiFlags, bool t_bModal>
@@ -57,10 +59,36 @@ class CStdDialogBase {
     ::SHInitDialog(&shidi);
   }
 
-  // Fits the dialog to the visible desktop that the input panel leaves; the move needs SipGetInfo.
+  // Fits the dialog to the visible desktop: with the panel shown, the part above it; with it hidden, down
+  // to where the panel's bottom would be. Without the panel's state there is nothing to fit to.
   void DoSipInfo() {
     T* pT = dialog();
     ATLASSERT(pT->IsWindow());
+    SIPINFO si;
+    std::memset(&si, 0, sizeof(si));
+    si.cbSize = sizeof(si);
+    if (!::SipGetInfo(&si)) return;
+    if (!(si.fdwFlags & SIPF_ON)) si.rcVisibleDesktop.bottom = si.rcSipRect.bottom;
+    pT->MoveWindow(&si.rcVisibleDesktop, FALSE);
+  }
+
+  // The soft-key bar from the RCDATA resource uiMB (with nBmpImages images of the bitmap of that id);
+  // null when the shell made none.
+  HWND CreateMenuBar(UINT uiMB, int nBmpImages = 0) {
+    SHMENUBARINFO mbi;
+    std::memset(&mbi, 0, sizeof(mbi));
+    mbi.cbSize = sizeof(mbi);
+    mbi.hwndParent = dialog()->m_hWnd;
+    mbi.dwFlags = 0;
+    mbi.nToolBarId = uiMB;
+    mbi.hInstRes = ATL::_AtlBaseModule.GetResourceInstance();
+    mbi.nBmpId = nBmpImages != 0 ? static_cast<int>(uiMB) : 0;
+    mbi.cBmpImages = nBmpImages;
+    mbi.hwndMB = NULL;
+    mbi.clrBk = 0;
+    ATLASSERT(::IsWindow(mbi.hwndParent));
+    ATLVERIFY(::SHCreateMenuBar(&mbi) != 0);
+    return mbi.hwndMB;
   }
 
  protected:

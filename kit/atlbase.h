@@ -44,6 +44,12 @@ class CAtlBaseModule {
     if (m_hInstResource == NULL) m_hInstResource = GetModuleInstance();
     return m_hInstResource;
   }
+  // Resources (dialogs, strings, menu bars) come from hInst from now on; returns the previous instance.
+  HINSTANCE SetResourceInstance(HINSTANCE hInst) {
+    HINSTANCE hOld = GetResourceInstance();
+    m_hInstResource = hInst;
+    return hOld;
+  }
   void SetInstances(HINSTANCE hInstance) {
     m_hInst = hInstance;
     m_hInstResource = hInstance;

@@ -8,6 +8,7 @@ packages=(
   binutils-mingw-w64-x86-64
   libpango1.0-dev libcairo2-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra
   procps
+  libx11-dev xvfb xdotool imagemagick x11-apps
 )
 missing=()
 for p in "${packages[@]}"; do

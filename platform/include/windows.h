@@ -6,5 +6,6 @@
 #include <ce/debug.h>
 #include <ce/resources.h>
 #include <ce/window.h>
+#include <ce/gdi.h>
 #include <ce/registry.h>
 #include <ce/entry.h>

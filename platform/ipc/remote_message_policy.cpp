@@ -15,6 +15,8 @@ bool accept_remote_message(UINT msg, bool posted, LPARAM* lParam) {
     case WM_SYSKEYDOWN:
     case WM_SYSKEYUP:
     case WM_SYSCHAR:
+    case WM_LBUTTONDOWN:  // key flags and client coordinates: a tap from a test driver
+    case WM_LBUTTONUP:
     case WM_HIBERNATE:
       return true;
     case WM_SETTINGCHANGE:

@@ -4,15 +4,17 @@
 
 #include <ce_internal/event_log.h>
 #include <ce_internal/hwnd_encoding.h>
+#include <ce_internal/remote_describe.h>
 #include <ce_internal/utf.h>
+#include <ce_internal/window_description.h>
 #include <ce_internal/window_manager.h>
 
 namespace ce::ipc {
 namespace {
 
-reply answer(LRESULT value) { return reply{reply_status::done, static_cast<int64_t>(value)}; }
-reply no_window() { return reply{reply_status::no_window, 0}; }
-reply refused() { return reply{reply_status::refused, 0}; }
+reply answer(LRESULT value) { return reply{reply_status::done, static_cast<int64_t>(value), {}}; }
+reply no_window() { return reply{reply_status::no_window, 0, {}}; }
+reply refused() { return reply{reply_status::refused, 0, {}}; }
 
 bool is_our_window(HWND hwnd) {
   return hwnd && ce::internal::hwnd_pid(hwnd) == GetCurrentProcessId() && ce::internal::is_local_window(hwnd);
@@ -50,9 +52,17 @@ reply deliver(HWND hwnd, const request& r) {
   return answer(SendMessageW(hwnd, r.msg, r.wParam, lParam));
 }
 
+// Read-only: the tree is only looked at, and the text is cut to what one answer carries.
+reply describe() {
+  reply r = answer(0);
+  r.text = ce::internal::cut_description(ce::internal::describe_windows(), max_reply_text_bytes);
+  return r;
+}
+
 }  // namespace
 
 reply handle_request(const request& r) {
+  if (r.kind == request_kind::describe) return describe();
   if (r.kind == request_kind::find_window) {
     return answer(reinterpret_cast<LRESULT>(ce::internal::find_local_top_level_window(r.title.c_str())));
   }

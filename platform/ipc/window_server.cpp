@@ -9,6 +9,7 @@
 
 #include <ce_internal/event_log.h>
 #include <ce_internal/message_wait.h>
+#include <ce_internal/message_wait_serving.h>
 #include <ce_internal/remote_windows.h>
 
 #include <fcntl.h>
@@ -47,8 +48,6 @@ struct connection {
 class window_server {
  public:
   bool start();
-  // wait_answering_requests on the publishing thread.
-  bool wait_serving(int fd, short events, int timeout_ms);
 
  private:
   void on_listener(short revents);
@@ -246,30 +245,13 @@ int poll_until(pollfd* fds, size_t count, int timeout_ms, clock::time_point dead
 
 clock::time_point deadline_after(int timeout_ms) { return clock::now() + std::chrono::milliseconds(std::max(0, timeout_ms)); }
 
-bool window_server::wait_serving(int fd, short events, int timeout_ms) {
-  const auto deadline = deadline_after(timeout_ms);
-  for (;;) {
-    std::vector<pollfd> fds{{fd, events, 0}, {listener_, POLLIN, 0}};
-    std::vector<std::shared_ptr<connection>> watched;
-    for (const auto& [cfd, c] : connections_) {
-      if (!c->watched) continue;
-      fds.push_back(pollfd{cfd, POLLIN, 0});
-      watched.push_back(c);
-    }
-    if (poll_until(fds.data(), fds.size(), timeout_ms, deadline) <= 0) return false;
-    if (fds[0].revents) return true;
-    if (fds[1].revents) on_listener(fds[1].revents);
-    for (size_t i = 0; i < watched.size(); ++i) {
-      if (fds[i + 2].revents) on_connection(watched[i], fds[i + 2].revents);
-    }
-  }
-}
-
 }  // namespace
 
 bool wait_answering_requests(int fd, short events, int timeout_ms) {
   window_server* server = published_server.load(std::memory_order_acquire);
-  if (server && std::this_thread::get_id() == publishing_thread) return server->wait_serving(fd, events, timeout_ms);
+  // The publishing thread keeps serving its whole message wait (its peers, the display) meanwhile.
+  if (server && std::this_thread::get_id() == publishing_thread)
+    return ce::internal::wait_serving_message_wait(fd, events, timeout_ms);
   pollfd p{fd, events, 0};
   return poll_until(&p, 1, timeout_ms, deadline_after(timeout_ms)) > 0;
 }

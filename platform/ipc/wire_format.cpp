@@ -1,5 +1,6 @@
 #include "wire_format.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace ce::ipc {
@@ -36,12 +37,16 @@ static_assert(sizeof(reply_record) == 16, "reply has no padding");
 
 bool known_kind(uint32_t kind) {
   return kind >= static_cast<uint32_t>(request_kind::find_window) &&
-         kind <= static_cast<uint32_t>(request_kind::set_foreground);
+         kind <= static_cast<uint32_t>(request_kind::describe);
 }
 
 bool payload_fits_kind(const request_header& h) {
   const auto kind = static_cast<request_kind>(h.kind);
   const bool copy_data = (h.flags & flag_copy_data) != 0;
+  if (kind == request_kind::describe) {
+    return h.flags == 0 && h.payload_bytes == 0 && h.hwnd == 0 && h.msg == 0 && h.wparam == 0 && h.lparam == 0 &&
+           h.copy_data_dw == 0;
+  }
   if (kind == request_kind::find_window) {
     return h.flags == 0 && h.payload_bytes % 2 == 0 && h.payload_bytes / 2 <= max_title_units;
   }
@@ -55,6 +60,8 @@ bool payload_fits_kind(const request_header& h) {
 }  // namespace
 
 size_t max_request_bytes() { return sizeof(request_header) + max_copy_data_bytes; }
+
+size_t max_reply_bytes() { return sizeof(reply_record) + max_reply_text_bytes; }
 
 std::vector<BYTE> encode_request(const request& r) {
   request_header h{};
@@ -105,18 +112,21 @@ bool decode_request(const BYTE* data, size_t size, request& out) {
 
 std::vector<BYTE> encode_reply(const reply& r) {
   const reply_record rec{reply_magic, static_cast<uint32_t>(r.status), r.value};
-  std::vector<BYTE> out(sizeof rec);
+  const size_t text_bytes = std::min(r.text.size(), max_reply_text_bytes);
+  std::vector<BYTE> out(sizeof rec + text_bytes);
   std::memcpy(out.data(), &rec, sizeof rec);
+  if (text_bytes) std::memcpy(out.data() + sizeof rec, r.text.data(), text_bytes);
   return out;
 }
 
 bool decode_reply(const BYTE* data, size_t size, reply& out) {
   reply_record rec;
-  if (!data || size != sizeof rec) return false;
+  if (!data || size < sizeof rec || size > max_reply_bytes()) return false;
   std::memcpy(&rec, data, sizeof rec);
   if (rec.magic != reply_magic || rec.status > static_cast<uint32_t>(reply_status::refused)) return false;
   out.status = static_cast<reply_status>(rec.status);
   out.value = rec.value;
+  out.text.assign(reinterpret_cast<const char*>(data) + sizeof rec, size - sizeof rec);
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <climits>
 #include <condition_variable>
 
@@ -99,7 +100,32 @@ BOOL WINAPI GetExitCodeThread(HANDLE hThread, LPDWORD lpExitCode) {
   return TRUE;
 }
 
-// Not cached: a forked child's thread has an id of its own.
-DWORD WINAPI GetCurrentThreadId() { return static_cast<DWORD>(syscall(SYS_gettid)); }
+namespace {
 
-DWORD WINAPI GetCurrentProcessId() { return static_cast<DWORD>(getpid()); }
+// Asked of the system once per thread and once per process (every message asks several times). A fork's
+// child has ids of its own: it forgets the forking thread's, and asks again.
+thread_local DWORD cached_thread_id = 0;
+std::atomic<DWORD> cached_process_id{0};
+
+void forget_ids_in_child() {
+  cached_thread_id = 0;
+  cached_process_id.store(0, std::memory_order_relaxed);
+}
+
+const int ids_forgotten_at_fork = pthread_atfork(nullptr, nullptr, forget_ids_in_child);
+
+}  // namespace
+
+DWORD WINAPI GetCurrentThreadId() {
+  if (cached_thread_id == 0) cached_thread_id = static_cast<DWORD>(syscall(SYS_gettid));
+  return cached_thread_id;
+}
+
+DWORD WINAPI GetCurrentProcessId() {
+  DWORD pid = cached_process_id.load(std::memory_order_relaxed);
+  if (pid == 0) {
+    pid = static_cast<DWORD>(getpid());
+    cached_process_id.store(pid, std::memory_order_relaxed);
+  }
+  return pid;
+}

@@ -1,6 +1,7 @@
 // SHHandleWMActivate and SHHandleWMSettingChange: the shell's bookkeeping of a window's activation
-// record. The device's input panel is always down here, so the record only follows activation and focus.
+// record: activation, focus and whether the input panel is up.
 #include <ce/shell.h>
+#include <ce_internal/input_panel.h>
 #include <windows.h>
 
 namespace {
@@ -31,6 +32,6 @@ BOOL WINAPI SHHandleWMActivate(HWND hwnd, WPARAM wParam, LPARAM /*lParam*/, SHAC
 
 BOOL WINAPI SHHandleWMSettingChange(HWND hwnd, WPARAM wParam, LPARAM /*lParam*/, SHACTIVATEINFO* psai) {
   if (!valid(hwnd, psai)) return FALSE;
-  if (wParam == SPI_SETSIPINFO && psai->fActive) psai->fSipUp = 0;  // no input panel is ever raised
+  if (wParam == SPI_SETSIPINFO && psai->fActive) psai->fSipUp = ce::internal::input_panel_shown() ? 1 : 0;
   return TRUE;
 }

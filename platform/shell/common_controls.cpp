@@ -17,6 +17,7 @@ void register_control_classes() {
       wc.lpfnWndProc = b.procedure;
       wc.cbWndExtra = b.extra_bytes;
       wc.hInstance = GetModuleHandleW(nullptr);
+      wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_WINDOW + 1));  // until it draws itself
       wc.lpszClassName = b.name;
       RegisterClassW(&wc);  // already registered (by an earlier caller) is as good
     }

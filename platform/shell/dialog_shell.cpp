@@ -1,5 +1,6 @@
 // SHInitDialog: the device shell's treatment of a dialog (size, OK button, input panel).
 #include <ce/shell.h>
+#include <ce_internal/top_bar.h>
 #include <ce_internal/window_manager.h>
 #include <windows.h>
 
@@ -12,9 +13,15 @@ bool target_rect(DWORD flags, RECT* out) {
     *out = RECT{screen.visible_desktop.left, screen.visible_desktop.top, screen.visible_desktop.right, screen.height};
     return true;
   }
-  // The input panel never covers the desktop here, so both sizings give the visible desktop.
-  if (flags & (SHIDIF_SIZEDLG | SHIDIF_SIZEDLGFULLSCREEN)) {
+  if (flags & SHIDIF_SIZEDLGFULLSCREEN) {
     *out = screen.visible_desktop;
+    return true;
+  }
+  // The plain sizing leaves room for the input panel while it is shown.
+  SIPINFO sip{};
+  sip.cbSize = sizeof sip;
+  if ((flags & SHIDIF_SIZEDLG) && SipGetInfo(&sip)) {
+    *out = sip.rcVisibleDesktop;
     return true;
   }
   return false;
@@ -33,9 +40,11 @@ void size_to_screen_rect(HWND hwnd, RECT rect) {
 
 BOOL WINAPI SHInitDialog(PSHINITDLGINFO pshidi) {
   if (!pshidi || !IsWindow(pshidi->hDlg)) return FALSE;
+  ce::internal::want_top_bar();  // a shell dialog lives under the shell's top bar
   if (!(pshidi->dwMask & SHIDIM_FLAGS)) return TRUE;
   const DWORD flags = pshidi->dwFlags;
   if (flags & SHIDIF_DONEBUTTON) ce::internal::set_ok_button(pshidi->hDlg, true);
+  if (flags & SHIDIF_SIPDOWN) SipShowIM(SIPF_OFF);
   RECT rect;
   if (target_rect(flags, &rect)) size_to_screen_rect(pshidi->hDlg, rect);
   return TRUE;

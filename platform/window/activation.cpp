@@ -1,5 +1,8 @@
+#include "active_title.h"
+#include "input_state.h"
 #include "window_state.h"
 
+#include <ce_internal/display.h>
 #include <ce_internal/event_log.h>
 #include <ce_internal/hwnd_encoding.h>
 #include <ce_internal/remote_windows.h>
@@ -17,12 +20,15 @@ HWND read_locked(const HWND& slot) {
   return slot;
 }
 
-// The window that takes over when the active one goes: the topmost other visible, enabled top-level window.
+// The window that takes over when the active one goes: the topmost other visible, enabled top-level window
+// that may be activated at all (the shell's bars may not).
 HWND successor_of(HWND leaving) {
   std::lock_guard<std::mutex> guard(wm_lock());
   for (HWND h : top_level_windows_locked()) {
     auto w = find_window_locked(h);
-    if (h != leaving && w && !w->destroying && (w->style & WS_VISIBLE) && !(w->style & WS_DISABLED)) return h;
+    if (h != leaving && w && !w->destroying && (w->style & WS_VISIBLE) && !(w->style & WS_DISABLED) &&
+        !(w->ex_style & WS_EX_NOACTIVATE))
+      return h;
   }
   return nullptr;
 }
@@ -52,6 +58,7 @@ void activate(HWND hwnd, WORD state) {
   if (previous && find_window(previous))
     SendMessageW(previous, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), reinterpret_cast<LPARAM>(hwnd));
   if (hwnd) send_activated(hwnd, state, previous);
+  active_title_may_have_changed(hwnd);
 }
 
 void move_activation_away_from(HWND hwnd) {
@@ -60,12 +67,16 @@ void move_activation_away_from(HWND hwnd) {
 }
 
 void forget_window_state(HWND hwnd) {
+  bool was_active;
   {
     std::lock_guard<std::mutex> guard(wm_lock());
     if (focus_window == hwnd) focus_window = nullptr;
-    if (active_window == hwnd) active_window = nullptr;
+    was_active = active_window == hwnd;
+    if (was_active) active_window = nullptr;
   }
   ce::internal::set_ok_button(hwnd, false);
+  forget_input_of(hwnd);
+  if (was_active) active_title_may_have_changed(nullptr);
 }
 
 }  // namespace ce::window
@@ -84,6 +95,8 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
     was_visible = (w->style & WS_VISIBLE) != 0;
     child = w->is_child();
   }
+  const RECT covered = screen_rect_of(hWnd);
+  const bool was_seen = was_visible && really_visible(hWnd);
   if (show != was_visible) {
     SendMessageW(hWnd, WM_SHOWWINDOW, show, 0);
     std::lock_guard<std::mutex> guard(wm_lock());
@@ -96,7 +109,8 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
     const RECT desk = ce::internal::current_screen().visible_desktop;
     MoveWindow(hWnd, desk.left, desk.top, desk.right - desk.left, desk.bottom - desk.top, TRUE);
   }
-  if (show && !was_visible) InvalidateRect(hWnd, nullptr, TRUE);
+  if (show && !was_visible) invalidate_tree(hWnd);
+  if (!show && was_seen) expose_screen_area(covered);
   const bool activates = nCmdShow != SW_SHOWNA && nCmdShow != SW_SHOWNOACTIVATE;
   if (!child && show && activates) activate(hWnd, WA_ACTIVE);
   if (!show) move_activation_away_from(hWnd);
@@ -175,6 +189,7 @@ BOOL WINAPI SetForegroundWindow(HWND hWnd) {
     const bool was_active = read_locked(active_window) == top;
     activate(top, WA_ACTIVE);  // brings it to the top in any case
     if (was_active) send_activated(top, WA_ACTIVE, nullptr);
+    ce::display::current_display().raise();  // the device screen comes to the front on a desktop
     return TRUE;
   }
   const DWORD pid = ce::internal::hwnd_pid(hwnd);

@@ -3,6 +3,12 @@
 namespace ce::window {
 namespace {
 
+// A dialog shows the window colour (white) behind its controls unless its class names a background.
+HBRUSH dialog_background(HWND dialog) {
+  HBRUSH brush = class_background(dialog);
+  return brush ? brush : GetSysColorBrush(COLOR_WINDOW);
+}
+
 // For these the dialog procedure's answer is the message's result itself, not DWLP_MSGRESULT.
 bool answers_directly(UINT msg) {
   switch (msg) {
@@ -76,7 +82,7 @@ LRESULT default_dialog_processing(HWND dialog, UINT msg, WPARAM wParam, LPARAM l
       move_focus(dialog, wParam, lParam);
       return 0;
     case WM_ERASEBKGND:
-      return 1;
+      return erase_background(dialog, reinterpret_cast<HDC>(wParam), dialog_background(dialog));
     default:
       return DefWindowProcW(dialog, msg, wParam, lParam);
   }

@@ -1,8 +1,10 @@
+#include "input_state.h"
 #include "thread_queue.h"
 #include "window_state.h"
 
 #include <ce_internal/hwnd_encoding.h>
 #include <ce_internal/remote_windows.h>
+#include <ce_internal/soft_keys.h>
 
 namespace ce::window {
 namespace {
@@ -146,11 +148,7 @@ BOOL WINAPI WaitMessage() {
 
 BOOL WINAPI TranslateMessage(const MSG* lpMsg) {
   if (!lpMsg || (lpMsg->message != WM_KEYDOWN && lpMsg->message != WM_SYSKEYDOWN)) return FALSE;
-  const WPARAM vk = lpMsg->wParam;
-  WCHAR ch = 0;
-  if (vk >= '0' && vk <= '9') ch = static_cast<WCHAR>(vk);
-  else if (vk >= 'A' && vk <= 'Z') ch = static_cast<WCHAR>(vk - 'A' + 'a');  // no shift state is kept
-  else if (vk == VK_SPACE || vk == VK_RETURN || vk == VK_BACK || vk == VK_TAB || vk == VK_ESCAPE) ch = static_cast<WCHAR>(vk);
+  const WCHAR ch = character_of_key_down(lpMsg->wParam);
   if (ch) {
     const UINT msg = lpMsg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
     // The character is the very next message, ahead of anything posted before.
@@ -168,6 +166,8 @@ LRESULT WINAPI DispatchMessageW(const MSG* lpMsg) {
     return 0;
   }
   last_message_time = static_cast<LONG>(lpMsg->time);
+  // The soft keys belong to the menu bar before the window that has the keyboard.
+  if (lpMsg->message == WM_KEYDOWN && ce::internal::press_soft_key(top_level_of(lpMsg->hwnd), lpMsg->wParam)) return 0;
   return call_procedure(lpMsg->hwnd, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
 }
 

@@ -6,36 +6,9 @@
 
 namespace {
 
-// The device's light scheme, indexed by colour number.
-constexpr COLORREF system_colours[] = {
-    RGB(200, 200, 200), RGB(0, 0, 0),       RGB(0, 0, 128),     RGB(128, 128, 128), RGB(255, 255, 255),
-    RGB(255, 255, 255), RGB(0, 0, 0),       RGB(0, 0, 0),       RGB(0, 0, 0),       RGB(255, 255, 255),
-    RGB(192, 192, 192), RGB(192, 192, 192), RGB(128, 128, 128), RGB(0, 0, 128),     RGB(255, 255, 255),
-    RGB(192, 192, 192), RGB(128, 128, 128), RGB(128, 128, 128), RGB(0, 0, 0),       RGB(192, 192, 192),
-    RGB(255, 255, 255), RGB(64, 64, 64),    RGB(224, 224, 224), RGB(0, 0, 0),       RGB(255, 255, 225),
-    RGB(255, 255, 255), RGB(0, 0, 0),
-};
-constexpr int colour_count = sizeof(system_colours) / sizeof(system_colours[0]);
-
-int colour_number(int index) {
-  const int number = index & ~SYS_COLOR_INDEX_FLAG;
-  return number >= 0 && number < colour_count ? number : -1;
-}
-
 int scaled(int pixels_at_96_dpi) { return MulDiv(pixels_at_96_dpi, ce::internal::current_screen().dpi, 96); }
 
 }  // namespace
-
-DWORD WINAPI GetSysColor(int nIndex) {
-  const int n = colour_number(nIndex);
-  return n < 0 ? 0 : system_colours[n];
-}
-
-// Nothing is drawn yet, so a system brush is a stable handle that names its colour.
-HBRUSH WINAPI GetSysColorBrush(int nIndex) {
-  const int n = colour_number(nIndex);
-  return n < 0 ? nullptr : reinterpret_cast<HBRUSH>(const_cast<COLORREF*>(&system_colours[n]));
-}
 
 int WINAPI GetSystemMetrics(int nIndex) {
   const auto screen = ce::internal::current_screen();

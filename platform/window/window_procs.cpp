@@ -1,3 +1,4 @@
+#include "active_title.h"
 #include "window_state.h"
 
 #include <algorithm>
@@ -19,6 +20,7 @@ namespace {
 
 void set_text(HWND hwnd, LPCWSTR text) {
   with_window(hwnd, [&](window& w) { w.text = text ? text : u""; });
+  active_title_may_have_changed(hwnd);
 }
 
 LRESULT copy_text(HWND hwnd, WPARAM capacity, LPWSTR buffer) {
@@ -38,10 +40,51 @@ LRESULT text_length(HWND hwnd) {
   return static_cast<LRESULT>(length);
 }
 
-bool has_background(HWND hwnd) {
-  bool brush = false;
-  with_window(hwnd, [&](window& w) { brush = w.cls->info.hbrBackground != nullptr; });
+}  // namespace
+
+HBRUSH class_background(HWND hwnd) {
+  HBRUSH brush = nullptr;
+  with_window(hwnd, [&](window& w) { brush = w.cls->info.hbrBackground; });
   return brush;
+}
+
+// The class's background brush fills the client area; without one the window erases nothing.
+LRESULT erase_background(HWND hwnd, HDC hdc, HBRUSH brush) {
+  if (!brush) return 0;
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  FillRect(hdc, &client, brush);
+  return 1;
+}
+
+namespace {
+
+// The frame of a child window: a one-pixel line for WS_BORDER, sunken edges for the client-edge styles,
+// and the vertical scroll bar's groove.
+void paint_frame(HWND hwnd) {
+  const DWORD style = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE));
+  const DWORD ex_style = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_EXSTYLE));
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  OffsetRect(&r, -r.left, -r.top);
+  HDC hdc = GetWindowDC(hwnd);
+  const auto ring = [&](int colour) {
+    FrameRect(hdc, &r, GetSysColorBrush(colour));
+    r = RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+  };
+  if (style & WS_CHILD) {
+    if (style & WS_BORDER) ring(COLOR_WINDOWFRAME);
+    if (ex_style & WS_EX_CLIENTEDGE) {
+      ring(COLOR_BTNSHADOW);
+      ring(COLOR_3DDKSHADOW);
+    }
+    if (ex_style & WS_EX_STATICEDGE) ring(COLOR_BTNSHADOW);
+  }
+  if (style & WS_VSCROLL) {
+    const RECT groove{r.right - GetSystemMetrics(SM_CXVSCROLL), r.top, r.right, r.bottom};
+    FillRect(hdc, &groove, GetSysColorBrush(COLOR_SCROLLBAR));
+  }
+  ReleaseDC(hwnd, hdc);
 }
 
 // The device's default answer to WM_WINDOWPOSCHANGED: tell the window where it now is.
@@ -92,7 +135,13 @@ LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
       return 0;
     }
     case WM_ERASEBKGND:
-      return has_background(hWnd) ? 1 : 0;
+      return erase_background(hWnd, reinterpret_cast<HDC>(wParam), class_background(hWnd));
+    case WM_NCPAINT:
+      paint_frame(hWnd);
+      return 0;
+    case WM_SETREDRAW:
+      set_redraw(hWnd, wParam != FALSE);
+      return 0;
     case WM_ACTIVATE:
       if (LOWORD(wParam) != WA_INACTIVE) {
         HWND focus = GetFocus();

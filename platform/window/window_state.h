@@ -7,6 +7,8 @@
 #include <ce_internal/window_manager.h>
 #include <windows.h>
 
+#include <ce_internal/pixel_region.h>
+
 #include <memory>
 #include <mutex>
 #include <functional>
@@ -15,6 +17,8 @@
 #include <vector>
 
 namespace ce::window {
+
+using ce::internal::pixel_region;
 
 struct window_class {
   std::u16string name;
@@ -39,8 +43,13 @@ struct window {
   RECT rect{};  // in the parent's client coordinates; screen coordinates for a top-level window
   std::vector<BYTE> extra;
   HFONT font = nullptr;
-  bool invalid = false;
+  // Painting: the client pixels to paint again, whether their background is to be erased first and the
+  // frame drawn; while redraw is off (WM_SETREDRAW FALSE) invalidation of the window and its children is
+  // dropped.
+  pixel_region update;
   bool erase = false;
+  bool frame_due = false;
+  bool redraw_off = false;
   bool destroying = false;
   // Dialogs only: the base units their template's dialog units are measured in (zero for other
   // windows), the control that had the focus when the dialog was last deactivated, the default button.
@@ -111,8 +120,22 @@ void activate(HWND hwnd, WORD state);
 void move_activation_away_from(HWND hwnd);
 void forget_window_state(HWND hwnd);  // focus, activation and top-bar state of a window that goes
 
-// A WM_PAINT for an invalid, visible window of the calling thread that the filter lets through.
+// A WM_PAINT for an invalid, visible window of the calling thread that the filter lets through. When no
+// window of the thread needs painting any more, what was painted is shown first.
 bool next_paint_message(HWND filter_hwnd, UINT filter_min, UINT filter_max, MSG* out);
+// The window's rectangle, frame included, in screen pixels (empty for no window).
+RECT screen_rect_of(HWND hwnd);
+// These screen pixels are no longer covered by a window that was hidden, destroyed or moved: the
+// desktop and every window there paint them again.
+void expose_screen_area(const RECT& area);
+// The window and everything in it, frame included, is to be painted again.
+void invalidate_tree(HWND hwnd);
+// The background brush of the window's class (null for none).
+HBRUSH class_background(HWND hwnd);
+// Fills the client area with the brush (WM_ERASEBKGND's default); 0 when there is no brush.
+LRESULT erase_background(HWND hwnd, HDC hdc, HBRUSH brush);
+// WM_SETREDRAW: off drops invalidation of the window and its children; on again paints them all once.
+void set_redraw(HWND hwnd, bool on);
 
 // The owner thread's queue loses everything queued for a window that goes.
 void drop_messages_for(HWND hwnd, DWORD thread_id);

@@ -184,6 +184,17 @@ HWND WINAPI GetWindow(HWND hWnd, UINT uCmd) {
 
 HWND WINAPI GetDesktopWindow() { return nullptr; }
 
+BOOL WINAPI EnumWindows(WNDENUMPROC lpEnumFunc, LPARAM lParam) {
+  if (!lpEnumFunc) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  // A snapshot, walked without the lock: the callback may create or destroy windows.
+  for (HWND hwnd : top_level_windows())
+    if (find_window(hwnd) && !lpEnumFunc(hwnd, lParam)) return FALSE;
+  return TRUE;
+}
+
 DWORD WINAPI GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId) {
   auto w = find_window_or_fail(hWnd);
   if (!w) return 0;

@@ -15,9 +15,14 @@
 
 namespace app_test {
 
-// The registry store of this test process, emptied before each test that uses it.
+// The registry store of this test process, emptied before each test that uses it. A folder of its own in
+// the process's temporary directory, which also holds the runtime directory.
 inline void use_private_registry() {
-  static const std::filesystem::path store = process_temp_dir("app-registry");
+  static const std::filesystem::path store = [] {
+    const std::filesystem::path path = std::filesystem::path(process_temp_dir("app")) / "registry";
+    std::filesystem::create_directories(path);
+    return path;
+  }();
   ::setenv("CEPLAT_REGISTRY_DIR", store.c_str(), 1);
   for (const auto& entry : std::filesystem::directory_iterator(store)) std::filesystem::remove_all(entry.path());
 }
@@ -55,6 +60,18 @@ inline int drain_queue() {
   return quit_code;
 }
 
+// Frees the copies of the samples waiting in this thread's queue for the window. Destroying a window
+// drops its queued messages, and with them the copies they own.
+inline int free_queued_samples(HWND hWnd) {
+  int freed = 0;
+  MSG msg;
+  while (::PeekMessageW(&msg, hWnd, UWM_USAGE_UPDATE, UWM_USAGE_UPDATE, PM_REMOVE)) {
+    delete reinterpret_cast<usage_map*>(msg.wParam);
+    ++freed;
+  }
+  return freed;
+}
+
 // A main dialog created as AppRun creates it, with this thread's loop registered.
 class MainDialogTest : public ::testing::Test {
  protected:
@@ -65,6 +82,9 @@ class MainDialogTest : public ::testing::Test {
     ASSERT_NE(nullptr, m_dialog.Create(NULL, reinterpret_cast<LPARAM>(m_commandLine)));
   }
   void TearDown() override {
+    // The worker ends first, so that no sample is posted between the freeing and the destruction.
+    m_dialog.m_monitor.stop(INFINITE);
+    if (m_dialog.IsWindow()) free_queued_samples(m_dialog.m_hWnd);
     if (m_dialog.IsWindow()) m_dialog.DestroyWindow();
     drain_queue();
     _Module.RemoveMessageLoop();

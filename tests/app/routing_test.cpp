@@ -117,8 +117,12 @@ TEST_F(MainDialogTest, InitialisationBindsTheControlsAndStartsTheMonitor) {
   EXPECT_EQ(m_dialog.GetDlgItem(IDC_CPU_USAGE), m_dialog.m_cpuUsage.m_hWnd);
   EXPECT_NE(nullptr, m_dialog.m_list.m_hWnd);
   EXPECT_EQ(3000u, m_dialog.m_monitor.interval());
-  ASSERT_EQ(1u, m_dialog.m_UIElements.size());
-  EXPECT_EQ(m_dialog.m_hWnd, m_dialog.m_UIElements[0].m_hWnd);
+  // The menu bar as a tool bar, then the dialog as a child-window container.
+  ASSERT_EQ(2u, m_dialog.m_UIElements.size());
+  EXPECT_NE(nullptr, m_dialog.m_UIElements[0].m_hWnd);
+  EXPECT_EQ(CUpdateUIBase::UPDUI_TOOLBAR, m_dialog.m_UIElements[0].m_wType);
+  EXPECT_EQ(m_dialog.m_hWnd, m_dialog.m_UIElements[1].m_hWnd);
+  EXPECT_EQ(CUpdateUIBase::UPDUI_CHILDWINDOW, m_dialog.m_UIElements[1].m_wType);
 }
 
 TEST_F(MainDialogTest, FilterConsultsTheDialogWhileItsWindowLivesAndDeclinesAfterwards) {

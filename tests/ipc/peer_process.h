@@ -1,6 +1,8 @@
 // A child process running ipc_peer (fork and exec), with its report lines read through a pipe.
 #pragma once
 
+#include "report_lines.h"
+
 #include <sys/types.h>
 
 #include <string>
@@ -22,11 +24,8 @@ class peer_process {
   int wait_exit(int timeout_ms = 10000);
 
  private:
-  bool read_more(int timeout_ms);
 
   pid_t pid_ = -1;
-  int out_fd_ = -1;
-  std::string buffered_;
-  std::vector<std::string> lines_;
+  report_lines output_;
   int exit_status_ = -1;
 };

@@ -18,7 +18,9 @@ const WCHAR kKeyPath[] = u"Software\\KitTest\\Key";
 class RegKey : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_store = process_temp_dir("kit-registry");
+    // A folder of its own: the process's temporary directory also holds the runtime directory.
+    m_store = std::filesystem::path(process_temp_dir("kit")) / "registry";
+    std::filesystem::create_directories(m_store);
     ::setenv("CEPLAT_REGISTRY_DIR", m_store.c_str(), 1);
   }
   // The store's folder stays for the process: the registry may keep its path.

@@ -38,5 +38,20 @@ inline std::string read_to_end(int fd) {
   return out;
 }
 
+// Whatever the child has written so far, without waiting for more; appended to out. False at the end.
+inline bool read_available(int fd, std::string& out) {
+  const int flags = fcntl(fd, F_GETFL);
+  if (!(flags & O_NONBLOCK)) fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+  char buf[4096];
+  for (;;) {
+    const ssize_t n = read(fd, buf, sizeof buf);
+    if (n > 0) {
+      out.append(buf, static_cast<size_t>(n));
+      continue;
+    }
+    return n < 0;  // 0: the child closed its output; -1 (EAGAIN): more may come
+  }
+}
+
 // The exit code of a child that has ended (128 + the signal for one that was killed).
 inline int exit_code(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }

@@ -9,6 +9,7 @@
 
 typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
+typedef BOOL(CALLBACK* WNDENUMPROC)(HWND, LPARAM);
 
 typedef struct tagWNDCLASSW {
   UINT style;
@@ -123,6 +124,11 @@ typedef DLGITEMTEMPLATE* PDLGITEMTEMPLATEW;
 #define WM_CANCELMODE 0x001F
 #define WM_SETCURSOR 0x0020
 #define WM_MOUSEACTIVATE 0x0021
+// Answers to WM_MOUSEACTIVATE.
+#define MA_ACTIVATE 1
+#define MA_ACTIVATEANDEAT 2
+#define MA_NOACTIVATE 3
+#define MA_NOACTIVATEANDEAT 4
 #define WM_NEXTDLGCTL 0x0028
 #define WM_DRAWITEM 0x002B
 #define WM_MEASUREITEM 0x002C
@@ -199,6 +205,7 @@ typedef DLGITEMTEMPLATE* PDLGITEMTEMPLATEW;
 #define WM_RBUTTONDOWN 0x0204
 #define WM_RBUTTONUP 0x0205
 #define WM_RBUTTONDBLCLK 0x0206
+#define WM_CAPTURECHANGED 0x0215
 // Key state flags in the wParam of mouse messages.
 #define MK_LBUTTON 0x0001
 #define WM_MOUSELAST 0x0209
@@ -452,6 +459,8 @@ HWND WINAPI GetWindow(HWND hWnd, UINT uCmd);
 HWND WINAPI GetDesktopWindow();
 DWORD WINAPI GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId);
 HWND WINAPI FindWindowW(LPCWSTR lpClassName, LPCWSTR lpWindowName);
+// Calls lpEnumFunc for each top-level window of this process, the topmost first, until it answers FALSE.
+BOOL WINAPI EnumWindows(WNDENUMPROC lpEnumFunc, LPARAM lParam);
 
 LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 LRESULT WINAPI CallWindowProcW(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
@@ -504,6 +513,20 @@ LRESULT WINAPI DispatchMessageW(const MSG* lpMsg);
 LONG WINAPI GetMessageTime();
 DWORD WINAPI GetMessagePos();
 BOOL WINAPI InSendMessage();
+
+// ---------------------------------------------------------------------------------------------------------
+// Pointer and keyboard
+
+// The deepest visible, enabled-or-not window of this process under a screen point (null over none).
+HWND WINAPI WindowFromPoint(POINT Point);
+// The child of hWndParent under a point in hWndParent's client coordinates, hWndParent itself when no
+// child is there, null when the point is outside it.
+HWND WINAPI ChildWindowFromPoint(HWND hWndParent, POINT Point);
+HWND WINAPI SetCapture(HWND hWnd);
+BOOL WINAPI ReleaseCapture();
+HWND WINAPI GetCapture();
+// The high bit is set while the key is down.
+SHORT WINAPI GetKeyState(int nVirtKey);
 
 // ---------------------------------------------------------------------------------------------------------
 // Dialogs and controls

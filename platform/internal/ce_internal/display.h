@@ -26,8 +26,6 @@ class display_backend {
   virtual void set_title(const std::u16string& /*title*/) {}
   // A window was brought to the foreground: a desktop display raises and activates its window.
   virtual void raise() {}
-  // A window asked to be painted (goes once painting has update regions).
-  virtual void invalidate(HWND) {}
 };
 
 display_backend& current_display();

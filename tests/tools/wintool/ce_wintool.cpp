@@ -7,10 +7,19 @@
 //   foreground TITLE                   brings the window to the front; exit 1 on failure
 //   raw-socket PID FILE                sends FILE's bytes as one request to PID's window socket and prints
 //                                      the answer in hex, or "closed"; exit 1 when there was no answer
+//   dump TITLE                         prints the window tree of the process that owns the window
+//   press-softkey TITLE 1|2            taps the first or second soft key of the window's menu bar
+//   press-sip TITLE                    taps the input-panel button of the window's menu bar
+//   key TITLE KEY                      posts the key's WM_KEYDOWN and WM_KEYUP to the window; KEY is F1..F12,
+//                                      UP, DOWN, LEFT, RIGHT, PRIOR, NEXT, HOME, END, RETURN, ESCAPE, TAB,
+//                                      SPACE, a letter or digit, or a virtual-key number
 // Numbers may be written in decimal or as 0x... hexadecimal. Bad usage exits with 2.
 #include "wire_format.h"
 #include "window_sockets.h"
 
+#include <window_dump.h>
+
+#include <ce_internal/remote_describe.h>
 #include <ce_internal/utf.h>
 #include <windows.h>
 
@@ -20,6 +29,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -114,6 +124,74 @@ int raw_socket(const char* pid_text, const char* file) {
   return 0;
 }
 
+bool describe(HWND hwnd, std::string* text) { return hwnd && ce::internal::describe_remote(hwnd, text); }
+
+int dump(const char* title) {
+  std::string text;
+  if (!describe(find(title), &text)) return 1;
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  return 0;
+}
+
+// A tap as the touch screen gives it: the left button goes down and up at the point's client coordinates.
+bool tap(HWND hwnd, const window_dump::rect& window, const window_dump::rect& target) {
+  constexpr WPARAM left_button = 0x0001;
+  const LPARAM at = MAKELPARAM((target.left + target.right) / 2 - window.left, (target.top + target.bottom) / 2 - window.top);
+  return PostMessageW(hwnd, WM_LBUTTONDOWN, left_button, at) && PostMessageW(hwnd, WM_LBUTTONUP, 0, at);
+}
+
+HWND handle_of(const window_dump::node& w) { return reinterpret_cast<HWND>(static_cast<uintptr_t>(w.number("hwnd", 0))); }
+
+// Taps a line of the window's menu bar (the top-level window it owns that has soft-key buttons): the
+// soft key of that index, or the input-panel button when index < 0.
+int press_menu_bar(const char* title, long index) {
+  const HWND owner = find(title);
+  std::string text;
+  if (!describe(owner, &text)) return 1;
+  const window_dump::tree tree = window_dump::parse(text);
+  const auto owner_value = static_cast<long long>(reinterpret_cast<uintptr_t>(owner));
+  const window_dump::node* bar = window_dump::find_window(tree, [&](const window_dump::node& w) {
+    return w.number("owner", 0) == owner_value && w.first("button") != nullptr;
+  });
+  if (!bar) return 1;
+  const window_dump::node* target = index < 0 ? bar->first("sip_button") : nullptr;
+  for (const window_dump::node* b : index < 0 ? std::vector<const window_dump::node*>() : bar->all("button"))
+    if (b->number("index") == index) target = b;
+  return target && tap(handle_of(*bar), bar->rect_of("rect"), target->rect_of("rect")) ? 0 : 1;
+}
+
+int press_softkey(const char* title, const char* which) {
+  if (std::strcmp(which, "1") != 0 && std::strcmp(which, "2") != 0) return usage_error;
+  return press_menu_bar(title, which[0] - '1');
+}
+
+// The virtual-key code of a key's name, or 0.
+unsigned long long key_code(const std::string& name) {
+  static const struct {
+    const char* name;
+    unsigned code;
+  } named[] = {{"UP", VK_UP},       {"DOWN", VK_DOWN},     {"LEFT", VK_LEFT},     {"RIGHT", VK_RIGHT},
+               {"PRIOR", VK_PRIOR}, {"NEXT", VK_NEXT},     {"HOME", VK_HOME},     {"END", VK_END},
+               {"RETURN", VK_RETURN}, {"ESCAPE", VK_ESCAPE}, {"TAB", VK_TAB},     {"SPACE", VK_SPACE}};
+  for (const auto& k : named)
+    if (name == k.name) return k.code;
+  if (name.size() == 1 && ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= '0' && name[0] <= '9'))) return name[0];
+  unsigned long long n = 0;
+  if (name.size() >= 2 && name[0] == 'F' && parse_number(name.c_str() + 1, &n) && n >= 1 && n <= 12) return VK_F1 + n - 1;
+  return parse_number(name.c_str(), &n) && n > 0 && n < 0x100 ? n : 0;
+}
+
+int key(const char* title, const char* name) {
+  const unsigned long long vk = key_code(name);
+  if (!vk) return usage_error;
+  const HWND hwnd = find(title);
+  // lParam: a repeat count of 1; the key-up also has the previous-state and transition bits.
+  if (!hwnd || !PostMessageW(hwnd, WM_KEYDOWN, vk, 1)) return 1;
+  // A key that closes the window leaves nobody for its key-up: that is no failure of the press.
+  PostMessageW(hwnd, WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001u));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -127,8 +205,13 @@ int main(int argc, char** argv) {
   if (command == "copydata" && n == 2) return copy_data(args[0], args[1]);
   if (command == "foreground" && n == 1) return foreground(args[0]);
   if (command == "raw-socket" && n == 2) return raw_socket(args[0], args[1]);
+  if (command == "dump" && n == 1) return dump(args[0]);
+  if (command == "press-softkey" && n == 2) return press_softkey(args[0], args[1]);
+  if (command == "press-sip" && n == 1) return press_menu_bar(args[0], -1);
+  if (command == "key" && n == 2) return key(args[0], args[1]);
   std::fprintf(stderr,
                "usage: ce_wintool find TITLE | wait-window TITLE TIMEOUT_MS | post TITLE MSG WPARAM LPARAM |\n"
-               "       send TITLE MSG WPARAM LPARAM | copydata TITLE TEXT | foreground TITLE | raw-socket PID FILE\n");
+               "       send TITLE MSG WPARAM LPARAM | copydata TITLE TEXT | foreground TITLE | raw-socket PID FILE |\n"
+               "       dump TITLE | press-softkey TITLE 1|2 | press-sip TITLE | key TITLE KEY\n");
   return usage_error;
 }

@@ -1,12 +1,15 @@
 #include <ce_internal/font_metrics.h>
 
+#include "gdi_table.h"
+#include "text_layout.h"
+
 #include <ce_internal/utf.h>
 
 #include <pango/pangocairo.h>
 
 #include <cmath>
 #include <map>
-#include <memory>
+#include <functional>
 #include <mutex>
 #include <tuple>
 
@@ -78,27 +81,41 @@ SIZE measure(const font_request& font, int dpi) {
   return SIZE{(width / 26 + 1) / 2, height};
 }
 
-std::map<font_request, std::unique_ptr<font_request>>& fonts_locked() {
-  static std::map<font_request, std::unique_ptr<font_request>> fonts;
+// One handle per distinct request, kept for the life of the process (table lock held).
+std::map<font_request, HFONT>& fonts_locked() {
+  static std::map<font_request, HFONT> fonts;
   return fonts;
 }
 
 }  // namespace
 
 font_request request_of(HFONT font) {
-  std::lock_guard<std::mutex> guard(font_lock());
-  for (const auto& entry : fonts_locked())
-    if (reinterpret_cast<HFONT>(entry.second.get()) == font) return entry.first;
-  return default_dialog_font();
+  gdi::gdi_object object;
+  if (!gdi::find_object(font, gdi::object_kind::font, &object)) return default_dialog_font();
+  return object.font;
 }
 
-SIZE text_extent(HFONT font, std::u16string_view text, int dpi) {
+void with_layout(HFONT font, std::u16string_view text, int dpi, const std::function<void(PangoLayout*, int)>& use) {
   const font_request request = request_of(font);
+  const std::string utf8 = ce::internal::utf16_to_utf8(text);
   std::lock_guard<std::mutex> guard(font_lock());
   PangoContext* context = context_for(dpi);
   PangoFontDescription* desc = describe(request);
-  const SIZE size{text_width(context, desc, ce::internal::utf16_to_utf8(text)), line_height(context, desc)};
+  PangoLayout* layout = pango_layout_new(context);
+  pango_layout_set_font_description(layout, desc);
+  pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
+  use(layout, line_height(context, desc));
+  g_object_unref(layout);
   pango_font_description_free(desc);
+}
+
+SIZE text_extent(HFONT font, std::u16string_view text, int dpi) {
+  SIZE size{0, 0};
+  with_layout(font, text, dpi, [&](PangoLayout* layout, int line) {
+    int width = 0, height = 0;
+    pango_layout_get_pixel_size(layout, &width, &height);
+    size = SIZE{width, line};
+  });
   return size;
 }
 
@@ -109,10 +126,16 @@ bool font_request::operator<(const font_request& o) const {
 font_request default_dialog_font() { return font_request{u"MS Shell Dlg", 8, 400, false}; }
 
 HFONT font_handle(const font_request& font) {
-  std::lock_guard<std::mutex> guard(font_lock());
-  auto& slot = fonts_locked()[font];
-  if (!slot) slot = std::make_unique<font_request>(font);
-  return reinterpret_cast<HFONT>(slot.get());
+  std::lock_guard<std::mutex> guard(gdi::table_lock());
+  HFONT& handle = fonts_locked()[font];
+  if (!handle) {
+    gdi::gdi_object object;
+    object.kind = gdi::object_kind::font;
+    object.stock = true;
+    object.font = font;
+    handle = static_cast<HFONT>(gdi::add_object_locked(std::move(object)));
+  }
+  return handle;
 }
 
 SIZE dialog_base_units(const font_request& font, int dpi) {
