@@ -88,8 +88,9 @@ bool wait_serving_message_wait(int fd, short events, int timeout_ms) {
     const int n = poll(fds.data(), fds.size(), timeout_ms < 0 ? -1 : static_cast<int>(std::max<long long>(0, left)));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
-    if (fds[0].revents) return true;
+    // What is ready besides is served first, so that it never waits behind a stream of answers.
     ce::window::run_ready_handlers(fds.data() + 1, fds.size() - 1);
+    if (fds[0].revents) return true;
   }
 }
 
