@@ -151,8 +151,10 @@ SIZE dialog_base_units(const font_request& font, int dpi) {
 
 // fontconfig keeps its configuration for the life of the process and frees none of it at exit, and
 // pango initialises it on a thread of its own, synchronised by means the thread checker cannot see:
-// the checkers of sanitized builds are told so here, where the font machinery is first used.
+// the checkers of sanitized builds are told so here, where the font machinery is first used. Xlib,
+// when its connection breaks, unlocks its display lock on the way out of the I/O error path without
+// holding it: harmless at that point (the connection is dead and never used again), but reported.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 extern "C" const char* __tsan_default_suppressions() {
-  return "race:libfontconfig.so\nrace:libpangoft2-1.0.so\nrace:libglib-2.0.so\n";
+  return "race:libfontconfig.so\nrace:libpangoft2-1.0.so\nrace:libglib-2.0.so\nmutex:libX11.so\n";
 }
