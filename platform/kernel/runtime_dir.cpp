@@ -19,9 +19,10 @@ constexpr size_t longest_entry = sizeof "/win-4294967295.sock.new" - 1;
 // A socket's path must fit sun_path with its terminator.
 constexpr size_t longest_socket_path = sizeof(sockaddr_un{}.sun_path) - 1;
 
-bool is_directory(const char* path) {
+// Only an absolute path: a relative one names another place after every change of directory.
+bool is_absolute_directory(const char* path) {
   struct stat st;
-  return path && *path && stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+  return path && *path == '/' && stat(path, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 std::string cache_directory() {
@@ -65,7 +66,7 @@ std::string choose_and_prepare() {
 
 std::string runtime_dir_path() {
   const char* xdg = getenv("XDG_RUNTIME_DIR");
-  return (is_directory(xdg) ? std::string(xdg) : cache_directory()) + "/ceplat";
+  return (is_absolute_directory(xdg) ? std::string(xdg) : cache_directory()) + "/ceplat";
 }
 
 std::string prepare_runtime_dir(const std::string& path) {

@@ -10,7 +10,7 @@
 namespace ce::internal {
 
 std::string home_directory() {
-  if (const char* home = getenv("HOME"); home && *home) return home;
+  if (const char* home = getenv("HOME"); home && *home == '/') return home;
   const passwd* pw = getpwuid(geteuid());
   return pw && pw->pw_dir ? pw->pw_dir : "/";
 }

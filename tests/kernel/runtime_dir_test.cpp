@@ -50,6 +50,15 @@ TEST(RuntimeDirectory, IsBelowXdgRuntimeDirElseInTheUsersCache) {
     scoped_env runtime("XDG_RUNTIME_DIR", (base() + "/no-such-directory").c_str());
     EXPECT_EQ(ce::internal::runtime_dir_path(), cache + "/ceplat");
   }
+  {
+    // A relative path would name another place after every chdir: the names' files and sockets would be
+    // removed and looked for elsewhere than where they were made.
+    scoped_env runtime("XDG_RUNTIME_DIR", ".");
+    EXPECT_EQ(ce::internal::runtime_dir_path(), cache + "/ceplat");
+    scoped_env relative_cache("XDG_CACHE_HOME", ".");
+    scoped_env relative_home("HOME", ".");
+    EXPECT_EQ(ce::internal::runtime_dir_path().front(), '/') << ce::internal::runtime_dir_path();
+  }
 }
 
 TEST(RuntimeDirectory, IsCreatedPrivateWithItsParents) {
