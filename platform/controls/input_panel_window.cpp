@@ -1,5 +1,6 @@
 // The input panel's window follows the panel's state in the shell; it never takes the activation.
 #include "input_panel_window.h"
+#include "input_panel_keyboard.h"
 
 #include <aygshell.h>
 #include <ce_internal/input_panel.h>
@@ -28,6 +29,11 @@ LRESULT CALLBACK input_panel_procedure(HWND hwnd, UINT msg, WPARAM wParam, LPARA
       return 0;
     case WM_MOUSEACTIVATE:
       return MA_NOACTIVATE;
+    case WM_PAINT:
+      paint_keyboard(hwnd);
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;  // the painting covers every pixel
     default:
       return DefWindowProcW(hwnd, msg, wParam, lParam);
   }

@@ -46,6 +46,13 @@ LRESULT control_message(HWND hwnd, list_view& list, UINT msg, WPARAM wParam, LPA
       return static_cast<LRESULT>(list.ex_style);
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS;
+    case WM_PAINT:
+      paint_list(hwnd, list);
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;  // the painting covers every pixel of the client area
+    case WM_SETREDRAW:
+      return set_list_redraw(hwnd, list, wParam != FALSE);
     case CEM_DESCRIBE_STATE:
       if (wParam) describe_list(hwnd, list, reinterpret_cast<std::string*>(wParam), static_cast<int>(lParam));
       return 0;

@@ -64,8 +64,9 @@ LRESULT get_column(const list_view& list, int index, LVCOLUMNW* record) {
 
 LRESULT set_column_width(HWND hwnd, list_view& list, int index, int width) {
   if (index < 0 || index >= list.model.column_count()) return FALSE;
+  const int old_width = list.model.laid_out_width(index);
   list.model.set_column_width(index, resolved_width(hwnd, list, index, width));
-  invalidate_columns_from(hwnd, list, index);
+  if (list.model.laid_out_width(index) != old_width) invalidate_columns_from(hwnd, list, index);
   return TRUE;
 }
 

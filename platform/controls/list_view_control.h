@@ -10,6 +10,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ce::controls {
 
@@ -21,11 +22,20 @@ struct header_press {
   int start_width = 0;
 };
 
+// What needs repainting while redraw is off, kept to be invalidated when it comes back on, so that a
+// batch of changes repaints only the rows it touched.
+struct held_invalidation {
+  bool redraw_off = false;
+  bool all = false;
+  std::vector<RECT> areas;  // client pixels
+};
+
 struct list_view {
   list_view_model model;
   DWORD ex_style = 0;
   header_press press;
   int wheel_remainder = 0;  // wheel rotation not yet turned into whole rows, times 3
+  held_invalidation held;
 };
 
 // The state of a list view window; null before creation and after destruction.
@@ -47,6 +57,12 @@ void invalidate_rows_from(HWND hwnd, const list_view& list, int row);
 void invalidate_row(HWND hwnd, const list_view& list, int row);
 // Everything right of a column's left edge, which moves when the column changes.
 void invalidate_columns_from(HWND hwnd, const list_view& list, int index);
+// Every invalidation of the list goes through here: a client area (null: the whole window with its
+// frame), held back while redraw is off.
+void invalidate_area(HWND hwnd, const RECT* area);
+// WM_SETREDRAW: off holds invalidation back; on lets the window manager's rule turn redraw on, then
+// keeps only what was due before and what changed meanwhile.
+LRESULT set_list_redraw(HWND hwnd, list_view& list, bool on);
 // After rows were inserted or deleted at a row.
 void rows_changed(HWND hwnd, list_view& list, int row, int old_top);
 // Scrolls so the top row becomes top, repainting the rows when it moved.
@@ -54,16 +70,21 @@ void scroll_rows_to(HWND hwnd, list_view& list, int top);
 
 // ---- telling the parent ----
 void send_notify(HWND hwnd, NMHDR* header, UINT code);
-// LVN_ITEMCHANGED for each change, and the rows repainted.
-void report_state_changes(HWND hwnd, list_view& list, const std::vector<list_state_change>& changes);
-// Selects and focuses one row (or none: -1), keeping it visible.
-void select_row(HWND hwnd, list_view& list, int row);
+// The parent may destroy the list while it handles a notification: after each one, false means that
+// list is gone and must not be touched again.
+bool still_alive(HWND hwnd, const list_view& list);
+// LVN_ITEMCHANGED for each change, and the rows repainted; false once the list is gone.
+bool report_state_changes(HWND hwnd, list_view& list, const std::vector<list_state_change>& changes);
+// Selects and focuses one row (or none: -1), keeping it visible; false once the list is gone.
+bool select_row(HWND hwnd, list_view& list, int row);
 
 // ---- message groups ----
 // Each answers *handled = false for a message it does not take.
 LRESULT column_message(HWND hwnd, list_view& list, UINT msg, WPARAM wParam, LPARAM lParam, bool* handled);
 LRESULT item_message(HWND hwnd, list_view& list, UINT msg, WPARAM wParam, LPARAM lParam, bool* handled);
 LRESULT input_message(HWND hwnd, list_view& list, UINT msg, WPARAM wParam, LPARAM lParam, bool* handled);
+// Draws the header, the rows in view and the scroll bar (WM_PAINT).
+void paint_list(HWND hwnd, list_view& list);
 // The list's own lines of the window description.
 void describe_list(HWND hwnd, const list_view& list, std::string* out, int depth);
 

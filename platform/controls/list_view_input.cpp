@@ -67,10 +67,10 @@ void press_header(HWND hwnd, list_view& list, POINT at) {
 
 void press_rows(HWND hwnd, list_view& list, POINT at) {
   SetFocus(hwnd);
+  if (!still_alive(hwnd, list)) return;  // the window that lost the focus may have destroyed the list
   const int under = list.model.row_at(at.y);
   const int row = hits_row(hwnd, list, under, at.x) ? under : -1;
-  select_row(hwnd, list, row);
-  send_click(hwnd, row, 0, at, NM_CLICK);
+  if (select_row(hwnd, list, row)) send_click(hwnd, row, 0, at, NM_CLICK);
 }
 
 void drag_divider(HWND hwnd, list_view& list, int x) {

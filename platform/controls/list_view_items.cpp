@@ -1,5 +1,7 @@
 #include "list_view_control.h"
 
+#include <utility>
+
 namespace ce::controls {
 namespace {
 
@@ -19,7 +21,9 @@ LRESULT insert_item(HWND hwnd, list_view& list, const LVITEMW* item) {
 
 bool set_cell_text(HWND hwnd, list_view& list, int row, int subitem, LPCWSTR text) {
   if (!names_cell(list, row, subitem)) return false;
-  list.model.set_text(row, subitem, text_in(text));
+  std::u16string value = text_in(text);
+  if (value == list.model.text(row, subitem)) return true;  // nothing to repaint
+  list.model.set_text(row, subitem, std::move(value));
   invalidate_row(hwnd, list, row);
   return true;
 }
@@ -62,10 +66,11 @@ LRESULT delete_all_items(HWND hwnd, list_view& list) {
 }
 
 LRESULT next_item(const list_view& list, int start, UINT flags) {
-  const int from = start < 0 ? 0 : start + 1;
+  const int count = list.model.row_count();
+  const int from = start < 0 ? 0 : (start >= count ? count : start + 1);
   if (flags & LVNI_SELECTED) return list.model.selected() >= from ? list.model.selected() : -1;
   if (flags & LVNI_FOCUSED) return list.model.focused() >= from ? list.model.focused() : -1;
-  return from < list.model.row_count() ? from : -1;
+  return from < count ? from : -1;
 }
 
 LRESULT find_item(const list_view& list, int start, const LVFINDINFOW* info) {

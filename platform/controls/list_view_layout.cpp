@@ -20,7 +20,7 @@ void invalidate_band(HWND hwnd, const list_view& list, int top, int bottom) {
   bottom = std::min(bottom, list.model.client_height());
   if (top >= bottom) return;
   const RECT band{0, top, list.model.client_width(), bottom};
-  InvalidateRect(hwnd, &band, TRUE);
+  invalidate_area(hwnd, &band);
 }
 
 void read_client_size(HWND hwnd, list_view& list) {
@@ -55,7 +55,7 @@ void update_layout(HWND hwnd, list_view& list) {
   invalidate_all(hwnd);
 }
 
-void invalidate_all(HWND hwnd) { InvalidateRect(hwnd, nullptr, TRUE); }
+void invalidate_all(HWND hwnd) { invalidate_area(hwnd, nullptr); }
 
 void invalidate_header(HWND hwnd, const list_view& list) { invalidate_band(hwnd, list, 0, list.model.header_height()); }
 
@@ -72,7 +72,7 @@ void invalidate_row(HWND hwnd, const list_view& list, int row) {
 
 void invalidate_columns_from(HWND hwnd, const list_view& list, int index) {
   const RECT area{list.model.column_left(index), 0, list.model.client_width(), list.model.client_height()};
-  InvalidateRect(hwnd, &area, TRUE);
+  invalidate_area(hwnd, &area);
 }
 
 void rows_changed(HWND hwnd, list_view& list, int row, int old_top) {
@@ -93,8 +93,11 @@ void send_notify(HWND hwnd, NMHDR* header, UINT code) {
   SendMessageW(parent, WM_NOTIFY, static_cast<WPARAM>(header->idFrom), reinterpret_cast<LPARAM>(header));
 }
 
-void report_state_changes(HWND hwnd, list_view& list, const std::vector<list_state_change>& changes) {
+bool still_alive(HWND hwnd, const list_view& list) { return IsWindow(hwnd) && list_of(hwnd) == &list; }
+
+bool report_state_changes(HWND hwnd, list_view& list, const std::vector<list_state_change>& changes) {
   for (const list_state_change& change : changes) {
+    if (!still_alive(hwnd, list)) return false;
     invalidate_row(hwnd, list, change.row);
     NMLISTVIEW nm{};
     nm.iItem = change.row;
@@ -104,14 +107,17 @@ void report_state_changes(HWND hwnd, list_view& list, const std::vector<list_sta
     if (list.model.valid_row(change.row)) nm.lParam = static_cast<LPARAM>(list.model.row(change.row).data);
     send_notify(hwnd, &nm.hdr, LVN_ITEMCHANGED);
   }
+  return still_alive(hwnd, list);
 }
 
-void select_row(HWND hwnd, list_view& list, int row) {
+bool select_row(HWND hwnd, list_view& list, int row) {
   const unsigned both = LVIS_SELECTED | LVIS_FOCUSED;
-  report_state_changes(hwnd, list, row < 0 ? list.model.set_state(-1, 0, LVIS_SELECTED) : list.model.set_state(row, both, both));
+  if (!report_state_changes(hwnd, list, row < 0 ? list.model.set_state(-1, 0, LVIS_SELECTED) : list.model.set_state(row, both, both)))
+    return false;
   const int old_top = list.model.top();
   list.model.ensure_visible(row, false);
   if (list.model.top() != old_top) invalidate_rows_from(hwnd, list, list.model.top());
+  return true;
 }
 
 int copy_text_out(const std::u16string& text, LPWSTR buffer, int capacity) {

@@ -16,6 +16,8 @@ std::uint32_t hash_of(const std::u16string& folded) {
   return static_cast<std::uint32_t>(std::hash<std::u16string>()(folded));
 }
 
+int pixel_width(int width) { return std::clamp(width, 0, list_view_model::max_column_width); }
+
 }  // namespace
 
 // ---- columns ----
@@ -23,7 +25,7 @@ std::uint32_t hash_of(const std::u16string& folded) {
 int list_view_model::insert_column(int index, list_column column) {
   if (index < 0) return -1;
   index = std::min(index, column_count());
-  if (column.width != fill_width) column.width = std::max(column.width, 0);
+  if (column.width != fill_width) column.width = pixel_width(column.width);
   columns_.insert(columns_.begin() + index, std::move(column));
   return index;
 }
@@ -36,7 +38,7 @@ bool list_view_model::delete_column(int index) {
 
 bool list_view_model::set_column_width(int index, int width) {
   if (index < 0 || index >= column_count()) return false;
-  column(index).width = width == fill_width ? fill_width : std::max(width, 0);
+  column(index).width = width == fill_width ? fill_width : pixel_width(width);
   return true;
 }
 
@@ -140,7 +142,7 @@ int list_view_model::find(int start, const list_find_request& request) const {
     return -1;
   };
   const int count = row_count();
-  const int first = start < 0 ? 0 : start + 1;
+  const int first = start < 0 ? 0 : (start >= count ? count : start + 1);
   const int found = first_in(first, count);
   if (found >= 0 || !request.wrap || start < 0) return found;
   return first_in(0, std::min(first, count));

@@ -45,6 +45,9 @@ class list_view_model {
  public:
   // Room around a text: a cell's text and a header's title sit this many pixels in from each side.
   static constexpr int text_margin = 6;
+  // The widest a column can be: what a width request's 16 signed bits carry, so that the columns' sum
+  // stays far inside an int.
+  static constexpr int max_column_width = 0x7FFF;
 
   // ---- columns ----
   int column_count() const { return static_cast<int>(columns_.size()); }
@@ -53,8 +56,8 @@ class list_view_model {
   // The new column's index (past the end appends), or -1 for a negative index.
   int insert_column(int index, list_column column);
   bool delete_column(int index);
-  // A width in pixels (negative counts as 0) or fill_width (only the last column fills; any other
-  // column then takes its header's width).
+  // A width in pixels (negative counts as 0, more as max_column_width) or fill_width (only the last
+  // column fills; any other column then takes its header's width).
   bool set_column_width(int index, int width);
   // Widths as laid out in the current client width.
   int laid_out_width(int index) const;

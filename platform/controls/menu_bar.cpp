@@ -2,6 +2,7 @@
 // lowers the input panel. The state lives behind the pointer in the window's extra bytes.
 #include "menu_bar.h"
 #include "menu_bar_model.h"
+#include "menu_bar_paint.h"
 
 #include <aygshell.h>
 #include <ce_internal/input_panel.h>
@@ -118,6 +119,11 @@ LRESULT CALLBACK menu_bar_procedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
       return 0;
     case WM_MOUSEACTIVATE:
       return MA_NOACTIVATE;  // a tap on the bar leaves the owner active
+    case WM_PAINT:
+      paint_menu_bar(hwnd, bar->model);
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;  // the painting covers every pixel
     case menu_bar_press_key:
       return press_key(hwnd, *bar, wParam);
     case CEM_DESCRIBE_STATE:

@@ -5,6 +5,7 @@
 
 #include <ce_internal/font_metrics.h>
 #include <ce_internal/top_bar.h>
+#include <ce_internal/window_description.h>
 #include <ce_internal/window_manager.h>
 
 #include <string>
@@ -73,6 +74,15 @@ void set_pressing(HWND hwnd, bool on) {
   InvalidateRect(hwnd, &ok, TRUE);
 }
 
+// The OK button, while it is shown, in screen pixels, so that it can be found and tapped from outside.
+void describe(HWND hwnd, std::string* out, LPARAM depth) {
+  if (!shows_ok()) return;
+  RECT ok = ok_button();
+  MapWindowPoints(hwnd, nullptr, reinterpret_cast<POINT*>(&ok), 2);
+  *out += std::string(static_cast<size_t>(depth < 0 ? 0 : depth) * 2, ' ') + "ok_button rect=" +
+          ce::internal::rect_text(ok) + " pressed=" + (pressing(hwnd) ? "1" : "0") + "\n";
+}
+
 }  // namespace
 
 LRESULT CALLBACK top_bar_procedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -93,6 +103,9 @@ LRESULT CALLBACK top_bar_procedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
       return 0;
     case WM_ERASEBKGND:
       return 1;  // the painting covers every pixel
+    case CEM_DESCRIBE_STATE:
+      describe(hwnd, reinterpret_cast<std::string*>(wParam), lParam);
+      return 0;
     default:
       break;
   }

@@ -3,6 +3,7 @@
 #include "remote_message_policy.h"
 
 #include <ce_internal/event_log.h>
+#include <ce_internal/frame_buffer.h>
 #include <ce_internal/hwnd_encoding.h>
 #include <ce_internal/remote_describe.h>
 #include <ce_internal/utf.h>
@@ -59,10 +60,20 @@ reply describe() {
   return r;
 }
 
+// Read-only as well. A picture cut short would be no picture: one that does not fit is refused whole.
+reply screenshot() {
+  const std::vector<unsigned char> png = ce::display::frame_png();
+  if (png.empty() || png.size() > max_reply_text_bytes) return refused();
+  reply r = answer(0);
+  r.text.assign(png.begin(), png.end());
+  return r;
+}
+
 }  // namespace
 
 reply handle_request(const request& r) {
   if (r.kind == request_kind::describe) return describe();
+  if (r.kind == request_kind::screenshot) return screenshot();
   if (r.kind == request_kind::find_window) {
     return answer(reinterpret_cast<LRESULT>(ce::internal::find_local_top_level_window(r.title.c_str())));
   }

@@ -37,13 +37,13 @@ static_assert(sizeof(reply_record) == 16, "reply has no padding");
 
 bool known_kind(uint32_t kind) {
   return kind >= static_cast<uint32_t>(request_kind::find_window) &&
-         kind <= static_cast<uint32_t>(request_kind::describe);
+         kind <= static_cast<uint32_t>(request_kind::screenshot);
 }
 
 bool payload_fits_kind(const request_header& h) {
   const auto kind = static_cast<request_kind>(h.kind);
   const bool copy_data = (h.flags & flag_copy_data) != 0;
-  if (kind == request_kind::describe) {
+  if (kind == request_kind::describe || kind == request_kind::screenshot) {
     return h.flags == 0 && h.payload_bytes == 0 && h.hwnd == 0 && h.msg == 0 && h.wparam == 0 && h.lparam == 0 &&
            h.copy_data_dw == 0;
   }

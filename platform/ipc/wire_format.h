@@ -17,7 +17,8 @@ enum class request_kind : uint32_t {
   post_message = 3,
   send_message = 4,
   set_foreground = 5,
-  describe = 6,  // the process's window tree as text; carries nothing but its kind
+  describe = 6,    // the process's window tree as text; carries nothing but its kind
+  screenshot = 7,  // the whole screen's frame as PNG bytes; carries nothing but its kind
 };
 
 // Limits on what another process may hand over.
@@ -43,7 +44,7 @@ enum class reply_status : uint32_t { done = 0, no_window = 1, refused = 2 };
 struct reply {
   reply_status status = reply_status::done;
   int64_t value = 0;  // the found window, the message's result, or a BOOL
-  std::string text;   // describe: the window tree, at most max_reply_text_bytes
+  std::string text;   // describe: the window tree; screenshot: the PNG bytes; at most max_reply_text_bytes
 };
 
 // The most text that a reply carries after its fixed part.

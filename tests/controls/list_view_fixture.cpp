@@ -36,6 +36,7 @@ LRESULT CALLBACK parent_procedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
     EXPECT_EQ(wParam, static_cast<WPARAM>(1000));
     EXPECT_EQ(header->idFrom, static_cast<UINT_PTR>(1000));
     received().push_back(read_notification(*header));
+    if (on_notify()) on_notify()(*header);
     return 0;
   }
   return DefWindowProcW(hwnd, msg, wParam, lParam);
@@ -60,6 +61,11 @@ int field(const std::string& line, const char* name) {
 
 }  // namespace
 
+std::function<void(const NMHDR&)>& on_notify() {
+  static std::function<void(const NMHDR&)> hook;
+  return hook;
+}
+
 void list_view_test::SetUp() {
   const INITCOMMONCONTROLSEX icc{sizeof(INITCOMMONCONTROLSEX), ICC_LISTVIEW_CLASSES};
   ASSERT_TRUE(InitCommonControlsEx(&icc));
@@ -73,6 +79,7 @@ void list_view_test::SetUp() {
 }
 
 void list_view_test::TearDown() {
+  on_notify() = nullptr;
   if (parent_) DestroyWindow(parent_);
   received().clear();
 }

@@ -6,6 +6,7 @@
 
 #include <commctrl.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ struct list_metrics {
   int header_height = 0;
   int row_height = 0;
 };
+
+// Called by the parent after it has recorded each notification (the fixture's TearDown clears it).
+std::function<void(const NMHDR&)>& on_notify();
 
 class list_view_test : public ::testing::Test {
  protected:

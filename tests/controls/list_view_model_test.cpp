@@ -4,6 +4,7 @@
 
 #include <commctrl.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,29 @@ TEST(list_view_model, FindByDataMatchesNegativeMarks) {
   EXPECT_EQ(m.find(-1, r), -1);
   r.data = 0;
   EXPECT_EQ(m.find(-1, r), 3);
+}
+
+TEST(list_view_model, FindAfterTheLastPossibleStart) {
+  const list_view_model m = with_rows({u"a", u"b"});
+  list_find_request r;
+  r.by_text = true;
+  r.text = u"a";
+  EXPECT_EQ(m.find(INT_MAX, r), -1);
+  EXPECT_EQ(m.find(5, r), -1);
+  r.wrap = true;  // past the end the search goes round to the first row
+  EXPECT_EQ(m.find(INT_MAX, r), 0);
+}
+
+TEST(list_view_model, HugeColumnWidthsAreCutToWhatTheDividerCanReach) {
+  list_view_model m;
+  m.set_client_size(240, 100);
+  for (int i = 0; i < 3; ++i) m.insert_column(i, list_column{u"c", 0, i, INT_MAX});
+  m.insert_column(3, list_column{u"last", 0, 3, fill_width});
+  EXPECT_EQ(m.laid_out_width(0), list_view_model::max_column_width);
+  m.set_column_width(1, INT_MAX);
+  EXPECT_EQ(m.laid_out_width(1), list_view_model::max_column_width);
+  EXPECT_EQ(m.column_left(3), 3 * list_view_model::max_column_width);
+  EXPECT_GE(m.laid_out_width(3), 0);
 }
 
 TEST(list_view_model, FindWithoutAKindFindsNothing) {

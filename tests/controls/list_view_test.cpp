@@ -182,6 +182,16 @@ TEST_F(list_view, FindThroughTheMessage) {
   EXPECT_EQ(send(LVM_FINDITEMW, 0, reinterpret_cast<LPARAM>(&find)), 1);
 }
 
+TEST_F(list_view, NextItemAfterTheLastPossibleStartIsNone) {
+  add_usage_columns();
+  add_rows(2);
+  send(WM_KEYDOWN, VK_HOME);
+  const WPARAM last_start = 0x7FFFFFFF;
+  for (const LPARAM flags : {LPARAM{LVNI_ALL}, LPARAM{LVNI_SELECTED}, LPARAM{LVNI_FOCUSED}})
+    EXPECT_EQ(send(LVM_GETNEXTITEM, last_start, flags), -1) << flags;
+  EXPECT_EQ(send(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), 0);
+}
+
 TEST_F(list_view, ExtendedStyleUnderAMask) {
   EXPECT_EQ(send(LVM_SETEXTENDEDLISTVIEWSTYLE, 0, 0x00010020), 0);
   EXPECT_EQ(send(LVM_GETEXTENDEDLISTVIEWSTYLE), 0x00010020);

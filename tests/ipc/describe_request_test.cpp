@@ -1,4 +1,5 @@
-// The read-only describe request: what its wire form admits, the answer's bound, and a real peer's tree.
+// The read-only requests, describe and screenshot: what their wire form admits, the answer's bound, and
+// what a real peer answers.
 #include "peer_process.h"
 #include "remote_message_policy.h"
 #include "wire_format.h"
@@ -7,13 +8,16 @@
 #include <window_dump.h>
 
 #include <ce_internal/remote_describe.h>
+#include <ce_internal/remote_screenshot.h>
 #include <ce_internal/window_description.h>
+#include <ce_internal/window_manager.h>
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -25,9 +29,11 @@ using ce::ipc::reply_status;
 using ce::ipc::request;
 using ce::ipc::request_kind;
 
-request describe_request() {
+const request_kind read_only_kinds[] = {request_kind::describe, request_kind::screenshot};
+
+request read_only_request(request_kind kind = request_kind::describe) {
   request r;
-  r.kind = request_kind::describe;
+  r.kind = kind;
   return r;
 }
 
@@ -38,19 +44,22 @@ bool decodes(const request& r) {
 }
 
 TEST(DescribeWire, TheRequestCarriesNothingButItsKind) {
-  EXPECT_TRUE(decodes(describe_request()));
-  request with_window = describe_request();
-  with_window.hwnd = reinterpret_cast<HWND>(0x1234500000002);
-  request with_message = describe_request();
-  with_message.msg = CEM_DESCRIBE_STATE;
-  request with_parameter = describe_request();
-  with_parameter.wParam = 1;
-  request with_pointer = describe_request();
-  with_pointer.lParam = 0x7fff0000;
-  request with_data = describe_request();
-  with_data.copy_data = {1, 2, 3};
-  for (const request* bad : {&with_window, &with_message, &with_parameter, &with_pointer, &with_data}) {
-    EXPECT_FALSE(decodes(*bad));
+  for (const request_kind kind : read_only_kinds) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    EXPECT_TRUE(decodes(read_only_request(kind)));
+    request with_window = read_only_request(kind);
+    with_window.hwnd = reinterpret_cast<HWND>(0x1234500000002);
+    request with_message = read_only_request(kind);
+    with_message.msg = CEM_DESCRIBE_STATE;
+    request with_parameter = read_only_request(kind);
+    with_parameter.wParam = 1;
+    request with_pointer = read_only_request(kind);
+    with_pointer.lParam = 0x7fff0000;
+    request with_data = read_only_request(kind);
+    with_data.copy_data = {'/', 't', 'm', 'p'};
+    for (const request* bad : {&with_window, &with_message, &with_parameter, &with_pointer, &with_data}) {
+      EXPECT_FALSE(decodes(*bad));
+    }
   }
 }
 
@@ -118,18 +127,47 @@ TEST(DescribeRemote, ReadsAnotherProcesssTreeAndNothingElse) {
   EXPECT_EQ(untouched, "kept");
 }
 
-// A describe request that names anything is malformed: the peer closes without an answer.
-TEST(DescribeRemote, AMalformedDescribeGetsNoAnswer) {
+// Big-endian 32-bit number at data[at].
+unsigned long be32(const std::vector<unsigned char>& data, size_t at) {
+  return static_cast<unsigned long>(data[at]) << 24 | data[at + 1] << 16 | data[at + 2] << 8 | data[at + 3];
+}
+
+TEST(ScreenshotRemote, ReadsAnotherProcesssWholeScreenAsPng) {
+  peer_process peer("Photographed peer");
+  ASSERT_NE(peer.wait_for_line("hwnd"), "");
+  const HWND hwnd = find_eventually(u"Photographed peer");
+  ASSERT_NE(hwnd, nullptr);
+
+  std::vector<unsigned char> png;
+  ASSERT_TRUE(ce::internal::screenshot_remote(hwnd, &png));
+  const std::vector<unsigned char> signature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  ASSERT_GT(png.size(), 24u);
+  EXPECT_TRUE(std::equal(signature.begin(), signature.end(), png.begin()));
+  EXPECT_EQ(std::string(png.begin() + 12, png.begin() + 16), "IHDR");
+  const ce::internal::screen_layout screen = ce::internal::current_screen();
+  EXPECT_EQ(be32(png, 16), static_cast<unsigned long>(screen.width));
+  EXPECT_EQ(be32(png, 20), static_cast<unsigned long>(screen.height));
+  EXPECT_TRUE(peer.pending_lines().empty());  // looking sent the peer's windows nothing
+
+  std::vector<unsigned char> untouched{1, 2, 3};
+  EXPECT_FALSE(ce::internal::screenshot_remote(nullptr, &untouched));
+  EXPECT_EQ(untouched, (std::vector<unsigned char>{1, 2, 3}));
+}
+
+// A read-only request that names anything is malformed: the peer closes without an answer.
+TEST(DescribeRemote, AMalformedReadOnlyRequestGetsNoAnswer) {
   peer_process peer("Strictly described");
   ASSERT_NE(peer.wait_for_line("hwnd"), "");
   ASSERT_NE(find_eventually(u"Strictly described"), nullptr);
-  request bad = describe_request();
-  bad.wParam = reinterpret_cast<WPARAM>(&bad);
-  const int fd = ce::ipc::connect_window_socket(peer.pid());
-  ASSERT_GE(fd, 0);
-  std::vector<unsigned char> answer;
-  EXPECT_FALSE(ce::ipc::exchange(fd, ce::ipc::encode_request(bad), answer, ce::ipc::max_reply_bytes(), 10000));
-  close(fd);
+  for (const request_kind kind : read_only_kinds) {
+    request bad = read_only_request(kind);
+    bad.wParam = reinterpret_cast<WPARAM>(&bad);
+    const int fd = ce::ipc::connect_window_socket(peer.pid());
+    ASSERT_GE(fd, 0);
+    std::vector<unsigned char> answer;
+    EXPECT_FALSE(ce::ipc::exchange(fd, ce::ipc::encode_request(bad), answer, ce::ipc::max_reply_bytes(), 10000));
+    close(fd);
+  }
   std::string text;
   EXPECT_TRUE(ce::internal::describe_remote(FindWindowW(nullptr, u"Strictly described"), &text));
 }

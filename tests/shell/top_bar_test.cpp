@@ -3,6 +3,7 @@
 
 #include <ce_internal/raw_input.h>
 #include <ce_internal/top_bar.h>
+#include <ce_internal/window_description.h>
 #include <ce_internal/window_manager.h>
 #include <ce_testing/display.h>
 #include <windows.h>
@@ -72,6 +73,21 @@ TEST_F(TopBar, TapOnOkPressesItForTheActiveWindow) {
     tap(c.down, c.up);
     EXPECT_EQ(test_windows::commands(), c.pressed ? std::vector<WORD>{IDOK} : std::vector<WORD>{});
     EXPECT_EQ(GetActiveWindow(), w.top);
+  }
+}
+
+// The window tree's text says where OK lies while it is shown, so that it can be tapped from outside.
+TEST_F(TopBar, TheDumpShowsOkWhileItIsShown) {
+  const std::string ok_line =
+      "ok_button rect=" + ce::internal::rect_text(ce::internal::top_bar_ok_button(ce::internal::current_screen())) +
+      " pressed=0\n";
+  for (const bool shown : {true, false}) {
+    SCOPED_TRACE(shown);
+    test_windows w;
+    ce::internal::set_ok_button(w.top, shown);
+    const std::string text = ce::internal::describe_windows();
+    EXPECT_EQ(text.find(ok_line) != std::string::npos, shown) << text;
+    EXPECT_EQ(text.find("ok_button") != std::string::npos, shown);
   }
 }
 

@@ -157,6 +157,8 @@ TEST(Wintool, ActsOnAnotherProcesssWindow) {
       {{"key", "Wintool target", "F13"}, 2, "", {}},
       {{"key", "Missing", "F1"}, 1, "", {}},
       {{"dump", "Missing"}, 1, "", {}},
+      {{"screenshot", "Missing", "/nonexistent/never-written.png"}, 1, "", {}},
+      {{"screenshot", "Wintool target"}, 2, "", {}},
       {{"unknown"}, 2, "", {}},
   };
   for (const auto& c : cases) {
@@ -197,6 +199,23 @@ TEST_F(WintoolDump, PrintsTheTreeOfTheProcessThatOwnsTheWindow) {
   EXPECT_EQ(w->number("hwnd"), static_cast<long long>(reinterpret_cast<uintptr_t>(hwnd_)));
   EXPECT_TRUE((w->rect_of("rect") == window_dump::rect{1, 2, 30, 40}));
   EXPECT_EQ(r.output, ce::internal::describe_windows());
+}
+
+// The file gets the answering process's frame, a PNG of the whole screen, and only once it is complete.
+TEST_F(WintoolDump, ScreenshotWritesTheScreenOfTheProcessThatOwnsTheWindow) {
+  const std::string path = "/tmp/wintool-" + std::to_string(getpid()) + "-screen.png";
+  const tool_result r = run_tool({"screenshot", "Dumped \"target\"", path});
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(r.output, "");
+  FILE* f = std::fopen(path.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  unsigned char head[24] = {};
+  EXPECT_EQ(std::fread(head, 1, sizeof head, f), sizeof head);
+  std::fclose(f);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(head) + 1, 3), "PNG");
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(head) + 12, 4), "IHDR");
+  EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+  unlink(path.c_str());
 }
 
 // One answer carries a bounded text: a longer tree arrives cut at a line, saying so on its last line.

@@ -68,6 +68,23 @@ TEST_F(X11Display, WindowIsTheScaledScreenOfFixedSizeNamedAfterTheActiveWindow) 
   }
 }
 
+TEST_F(X11Display, ShowsTheFrameScaledAndShowsItAgainWhereUncovered) {
+  Window w = None;
+  auto probe = start_probe("2", &w);
+  ASSERT_NE(w, static_cast<Window>(None));
+  constexpr long white = 0xFFFFFF, black = 0x000000;
+  // The probe's window (white) lies below the top bar's band, where the desktop (black) shows.
+  EXPECT_EQ(client_->wait_for_pixel(w, 400, 400, white), white);
+  EXPECT_EQ(client_->wait_for_pixel(w, 400, 20, black), black);
+  EXPECT_EQ(client_->pixel(w, 400, 51), black);  // device row 25, the band's last
+  EXPECT_EQ(client_->pixel(w, 400, 52), white);  // device row 26, the window's first
+  const Window cover = client_->open_covering_window(480, 640);
+  XDestroyWindow(client_->display(), cover);
+  XSync(client_->display(), False);
+  EXPECT_EQ(client_->wait_for_pixel(w, 400, 400, white), white);
+  EXPECT_EQ(client_->pixel(w, 100, 300), white);
+}
+
 TEST_F(X11Display, ClicksReachTheWindowUnderThePointInClientCoordinates) {
   Window w = None;
   auto probe = start_probe("2", &w);

@@ -112,6 +112,20 @@ void x_client::send_delete_window(Window w) {
   XFlush(dpy_);
 }
 
+long x_client::pixel(Window w, int x, int y) {
+  XImage* image = XGetImage(dpy_, w, x, y, 1, 1, AllPlanes, ZPixmap);
+  if (!image) return -1;
+  const long colour = static_cast<long>(XGetPixel(image, 0, 0) & 0xFFFFFF);
+  XDestroyImage(image);
+  return colour;
+}
+
+long x_client::wait_for_pixel(Window w, int x, int y, long colour, int timeout_ms) {
+  long last = -1;
+  poll_until(timeout_ms, [&] { return (last = pixel(w, x, y)) == colour; });
+  return last;
+}
+
 Window x_client::open_covering_window(int width, int height) {
   const Window w = XCreateSimpleWindow(dpy_, DefaultRootWindow(dpy_), 0, 0, static_cast<unsigned>(width),
                                        static_cast<unsigned>(height), 0, 0, 0);

@@ -34,6 +34,10 @@ class x_client {
   void send_delete_window(Window w);
   // A plain mapped window of ours over the given area.
   Window open_covering_window(int width, int height);
+  // The colour of one of a window's pixels as 0xRRGGBB; -1 when it cannot be read.
+  long pixel(Window w, int x, int y);
+  // Waits until the pixel has the colour; the last colour seen.
+  long wait_for_pixel(Window w, int x, int y, long colour, int timeout_ms = 30000);
 
  private:
   Display* dpy_ = nullptr;

@@ -3,6 +3,7 @@
 // input-panel button, which moves the dialog while its controls stay where they are.
 #include "dialog_reader.h"
 #include "program_process.h"
+#include "saved_settings.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -18,15 +19,6 @@ class DialogControls : public ::testing::Test {
 };
 
 constexpr int input_panel_height = 80;
-
-const char16_t* const app_key = u"Software\\WTL\\Orvantis";
-
-bool app_key_exists() {
-  HKEY key = nullptr;
-  const LONG r = RegOpenKeyExW(HKEY_CURRENT_USER, app_key, 0, KEY_READ, &key);
-  if (r == ERROR_SUCCESS) RegCloseKey(key);
-  return r == ERROR_SUCCESS;
-}
 
 dialog_view wait_until_shown() {
   return wait_for_dialog([](const dialog_view& v) { return v.complete(); });
@@ -72,13 +64,13 @@ class SoftKeys : public DialogControls, public ::testing::WithParamInterface<clo
 
 TEST_P(SoftKeys, EndTheProgramWithTheirExitCode) {
   const close_case& c = GetParam();
-  RegDeleteKeyW(HKEY_CURRENT_USER, app_key);
-  ASSERT_FALSE(app_key_exists());
+  forget_app_settings();
+  ASSERT_FALSE(app_settings_saved());
   program_process program;
   ASSERT_TRUE(wait_until_shown().complete());
   EXPECT_EQ(run_wintool(c.tool_args).status, 0);
   EXPECT_EQ(program.wait_exit(20000), c.exit_code);
-  EXPECT_EQ(app_key_exists(), c.saves);
+  EXPECT_EQ(app_settings_saved(), c.saves);
 }
 
 INSTANTIATE_TEST_SUITE_P(E2E, SoftKeys,

@@ -8,6 +8,7 @@
 //   raw-socket PID FILE                sends FILE's bytes as one request to PID's window socket and prints
 //                                      the answer in hex, or "closed"; exit 1 when there was no answer
 //   dump TITLE                         prints the window tree of the process that owns the window
+//   screenshot TITLE FILE              writes the screen of the process that owns the window to FILE (PNG)
 //   press-softkey TITLE 1|2            taps the first or second soft key of the window's menu bar
 //   press-sip TITLE                    taps the input-panel button of the window's menu bar
 //   key TITLE KEY                      posts the key's WM_KEYDOWN and WM_KEYUP to the window; KEY is F1..F12,
@@ -20,6 +21,7 @@
 #include <window_dump.h>
 
 #include <ce_internal/remote_describe.h>
+#include <ce_internal/remote_screenshot.h>
 #include <ce_internal/utf.h>
 #include <windows.h>
 
@@ -133,6 +135,23 @@ int dump(const char* title) {
   return 0;
 }
 
+// Written whole or not at all: the file appears under its name only once every byte is in it.
+int screenshot(const char* title, const char* file) {
+  const HWND hwnd = find(title);
+  std::vector<unsigned char> png;
+  if (!hwnd || !ce::internal::screenshot_remote(hwnd, &png)) return 1;
+  const std::string partial = std::string(file) + ".part";
+  {
+    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    if (!out.flush()) {
+      std::remove(partial.c_str());
+      return 1;
+    }
+  }
+  return std::rename(partial.c_str(), file) == 0 ? 0 : 1;
+}
+
 // A tap as the touch screen gives it: the left button goes down and up at the point's client coordinates.
 bool tap(HWND hwnd, const window_dump::rect& window, const window_dump::rect& target) {
   constexpr WPARAM left_button = 0x0001;
@@ -206,12 +225,13 @@ int main(int argc, char** argv) {
   if (command == "foreground" && n == 1) return foreground(args[0]);
   if (command == "raw-socket" && n == 2) return raw_socket(args[0], args[1]);
   if (command == "dump" && n == 1) return dump(args[0]);
+  if (command == "screenshot" && n == 2) return screenshot(args[0], args[1]);
   if (command == "press-softkey" && n == 2) return press_softkey(args[0], args[1]);
   if (command == "press-sip" && n == 1) return press_menu_bar(args[0], -1);
   if (command == "key" && n == 2) return key(args[0], args[1]);
   std::fprintf(stderr,
                "usage: ce_wintool find TITLE | wait-window TITLE TIMEOUT_MS | post TITLE MSG WPARAM LPARAM |\n"
                "       send TITLE MSG WPARAM LPARAM | copydata TITLE TEXT | foreground TITLE | raw-socket PID FILE |\n"
-               "       dump TITLE | press-softkey TITLE 1|2 | press-sip TITLE | key TITLE KEY\n");
+               "       dump TITLE | screenshot TITLE FILE | press-softkey TITLE 1|2 | press-sip TITLE | key TITLE KEY\n");
   return usage_error;
 }
