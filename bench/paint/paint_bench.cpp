@@ -1,6 +1,8 @@
 // Prints how long the main dialog takes to paint, headless: everything at once (as when it is shown) and
 // one row of its list, with a full page of rows in the list; then the peak memory (VmHWM) of the program
-// run for two sampling passes. Last line: "full_paint_us: A update_paint_us: B peak_kib: C".
+// run for a minute of sampling passes (the first argument, in seconds), drawing on the display that the
+// environment chooses (X11 when DISPLAY is set, else the headless one, which draws the same frame).
+// Last line: "full_paint_us: A update_paint_us: B peak_kib: C".
 #include "OrvantisDialog.h"
 
 #include <signal.h>
@@ -94,20 +96,20 @@ long vm_hwm_kib(pid_t pid) {
   return kib;
 }
 
-// The program, headless in a runtime directory of its own, after two sampling passes (3000 ms each).
-long program_peak_kib() {
+// The program, in a runtime directory of its own, after the given time of sampling passes (3000 ms each).
+long program_peak_kib(int seconds) {
   char folder[] = "/tmp/bench-paint-XXXXXX";
   if (!mkdtemp(folder)) return -1;
   const pid_t pid = fork();
   if (pid == 0) {
     setenv("XDG_RUNTIME_DIR", folder, 1);
     setenv("CEPLAT_REGISTRY_DIR", folder, 1);
-    setenv("CEPLAT_DISPLAY", "headless", 1);
+    unsetenv("CEPLAT_DISPLAY");
     execl(ORVANTIS_PATH, ORVANTIS_PATH, static_cast<char*>(nullptr));
     _exit(127);
   }
   if (pid < 0) return -1;
-  timespec pause{6, 500000000};
+  timespec pause{seconds, 500000000};
   nanosleep(&pause, nullptr);
   const long kib = vm_hwm_kib(pid);
   kill(pid, SIGKILL);
@@ -119,17 +121,20 @@ long program_peak_kib() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
+  const bool x11 = std::getenv("DISPLAY") != nullptr;
   setenv("CEPLAT_DISPLAY", "headless", 1);
   AtlInitCommonControls(ICC_DATE_CLASSES);
   ::SHInitExtraControls();
   if (FAILED(_Module.Init(NULL, ::GetModuleHandleW(NULL)))) return 1;
   const paint_figures paints = time_paints();
   _Module.Term();
-  const long peak = program_peak_kib();
+  const long peak = program_peak_kib(seconds);
   std::printf("full repaint of the dialog: median %.1f us; one row of the list: median %.1f us\n", paints.full_us,
               paints.update_us);
-  std::printf("program after two sampling passes: VmHWM %ld KiB\n", peak);
+  std::printf("program after %d s of sampling passes on the %s display: VmHWM %ld KiB\n", seconds,
+              x11 ? "X11" : "headless", peak);
   std::printf("full_paint_us: %.1f update_paint_us: %.1f peak_kib: %ld\n", paints.full_us, paints.update_us, peak);
   return paints.full_us >= 0 ? 0 : 1;
 }
