@@ -38,7 +38,7 @@ std::string row_line(const list_view_model& m, int index) {
 }  // namespace
 
 void describe_list(HWND hwnd, const list_view& list, std::string* out, int depth) {
-  const std::string indent(static_cast<size_t>(depth < 0 ? 0 : depth) * 2, ' ');
+  const std::string indent = ce::internal::indentation(depth);
   const auto add = [&](const std::string& line) { *out += indent + line + '\n'; };
   add(list_line(hwnd, list));
   for (int c = 0; c < list.model.column_count(); ++c) add(column_line(list.model, c));

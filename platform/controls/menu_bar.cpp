@@ -82,7 +82,7 @@ RECT on_screen(HWND hwnd, RECT r) {
 }
 
 void describe(HWND hwnd, const menu_bar& bar, std::string* out, LPARAM depth) {
-  const std::string indent(static_cast<size_t>(depth < 0 ? 0 : depth) * 2, ' ');
+  const std::string indent = ce::internal::indentation(depth);
   const auto flag = [](bool on) { return on ? "1" : "0"; };
   for (size_t i = 0; i < bar.model.keys.size(); ++i) {
     const soft_key& key = bar.model.keys[i];

@@ -57,7 +57,7 @@ void describe(HWND hwnd, std::string* out, LPARAM depth) {
   RECT text = static_text_rect(hwnd);
   MapWindowPoints(hwnd, nullptr, reinterpret_cast<POINT*>(&text), 2);
   const static_align align = align_of(static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)));
-  *out += std::string(static_cast<size_t>(depth < 0 ? 0 : depth) * 2, ' ') + "static align=" + align_name(align) +
+  *out += ce::internal::indentation(depth) + "static align=" + align_name(align) +
           " text_rect=" + ce::internal::rect_text(text) + "\n";
 }
 

@@ -79,7 +79,7 @@ void describe(HWND hwnd, std::string* out, LPARAM depth) {
   if (!shows_ok()) return;
   RECT ok = ok_button();
   MapWindowPoints(hwnd, nullptr, reinterpret_cast<POINT*>(&ok), 2);
-  *out += std::string(static_cast<size_t>(depth < 0 ? 0 : depth) * 2, ' ') + "ok_button rect=" +
+  *out += ce::internal::indentation(depth) + "ok_button rect=" +
           ce::internal::rect_text(ok) + " pressed=" + (pressing(hwnd) ? "1" : "0") + "\n";
 }
 

@@ -33,6 +33,8 @@ std::string quoted(std::u16string_view text) {
   return out + "\"";
 }
 
+std::string indentation(LPARAM depth) { return std::string(static_cast<size_t>(depth < 0 ? 0 : depth) * 2, ' '); }
+
 std::string rect_text(const RECT& r) {
   return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
          std::to_string(r.bottom);

@@ -26,6 +26,8 @@ namespace ce::internal {
 
 // The text in double quotes with the escapes above.
 std::string quoted(std::u16string_view text);
+// The indentation of lines at this depth (two spaces a level; nothing for a negative depth).
+std::string indentation(LPARAM depth);
 // "left,top,right,bottom"
 std::string rect_text(const RECT& r);
 // Every window of the calling thread's process, as above.

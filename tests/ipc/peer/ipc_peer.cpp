@@ -1,5 +1,6 @@
 // A process with one top-level window, for the tests between processes.
 // Usage: ipc_peer TITLE. Reports what its window receives on standard output, one line per message.
+#include <child_report.h>
 #include <ce_internal/utf.h>
 #include <windows.h>
 
@@ -17,16 +18,6 @@ constexpr WORD die_command = 99;
 constexpr WORD second_window_command = 50;
 // WM_COMMAND with this id sends WM_COMMAND 61 to the window "Mutual sender" and answers its result + 1.
 constexpr WORD send_back_command = 60;
-
-void report(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void report(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  std::vprintf(format, args);
-  va_end(args);
-  std::printf("\n");
-  std::fflush(stdout);
-}
 
 LRESULT copy_data(const COPYDATASTRUCT* cds) {
   if (!cds) {

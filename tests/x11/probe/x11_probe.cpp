@@ -6,22 +6,13 @@
 //   keydown|keyup <vk> / char <code>  keyboard messages (to whichever window)
 //   close                             WM_CLOSE, after which it ends with code 2
 // F1 renames the window "Renamed probe".
+#include <child_report.h>
 #include <windows.h>
 
 #include <cstdarg>
 #include <cstdio>
 
 namespace {
-
-void report(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void report(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  std::vprintf(format, args);
-  va_end(args);
-  std::printf("\n");
-  std::fflush(stdout);
-}
 
 const char* pointer_name(UINT msg) {
   switch (msg) {
