@@ -1,3 +1,4 @@
+#include <test_window_class.h>
 #include "list_view_fixture.h"
 
 #include <ce_internal/window_description.h>
@@ -43,13 +44,8 @@ LRESULT CALLBACK parent_procedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
 }
 
 LPCWSTR parent_class() {
-  static const bool registered = [] {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = parent_procedure;
-    wc.lpszClassName = u"ListViewTestParent";
-    return RegisterClassW(&wc) != 0;
-  }();
-  EXPECT_TRUE(registered);
+  static const LPCWSTR name = test_window_class(u"ListViewTestParent", parent_procedure);
+  EXPECT_NE(name, nullptr);
   return u"ListViewTestParent";
 }
 

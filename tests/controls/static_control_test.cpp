@@ -1,4 +1,5 @@
 // The static control: where its text goes for each alignment, and the colours it asks its parent for.
+#include <test_window_class.h>
 #include "static_layout.h"
 
 #include <ce_internal/font_metrics.h>
@@ -63,13 +64,8 @@ LRESULT CALLBACK parent_procedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
 class StaticControl : public ::testing::Test {
  protected:
   void SetUp() override {
-    static const ATOM atom = [] {
-      WNDCLASSW wc{};
-      wc.lpfnWndProc = parent_procedure;
-      wc.lpszClassName = u"StaticTestParent";
-      return RegisterClassW(&wc);
-    }();
-    ASSERT_NE(atom, 0);
+    static const LPCWSTR name = test_window_class(u"StaticTestParent", parent_procedure);
+    ASSERT_NE(name, nullptr);
     parent_ = CreateWindowExW(0, u"StaticTestParent", u"", WS_POPUP | WS_VISIBLE, 0, 26, 240, 268, nullptr, nullptr,
                               nullptr, nullptr);
     requests().clear();

@@ -1,4 +1,5 @@
 // Windows of other processes: find, post, send, WM_COPYDATA, foreground, dead peers and hostile peers.
+#include <test_window_class.h>
 #include "peer_process.h"
 #include "test_environment.h"
 #include "wire_format.h"
@@ -210,10 +211,7 @@ LRESULT CALLBACK command_answer(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
 
 TEST_F(RemoteWindows, TwoProcessesThatSendToEachOtherDoNotDeadlock) {
   start(u"Peer sends back");
-  WNDCLASSW wc{};
-  wc.lpfnWndProc = command_answer;
-  wc.lpszClassName = u"MutualSender";
-  RegisterClassW(&wc);
+  test_window_class(u"MutualSender", command_answer);
   const HWND ours = CreateWindowExW(0, u"MutualSender", u"Mutual sender", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                     nullptr, nullptr);
   ASSERT_NE(ours, nullptr);

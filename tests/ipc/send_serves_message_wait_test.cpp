@@ -1,5 +1,6 @@
 // A thread waiting for another process's answer goes on serving the other descriptors of its message
 // wait (a display's connection, say), not only the requests of other processes.
+#include <test_window_class.h>
 #include "peer_process.h"
 
 #include <ce_internal/message_wait.h>
@@ -30,10 +31,7 @@ TEST(RemoteSend, ServesTheMessageWaitWhileWaitingForTheAnswer) {
   const std::string line = peer.wait_for_line("hwnd ");
   ASSERT_NE(line, "");
   const HWND peer_window = reinterpret_cast<HWND>(std::strtoull(line.c_str() + 5, nullptr, 16));
-  WNDCLASSW wc{};
-  wc.lpfnWndProc = answer_and_wake;
-  wc.lpszClassName = u"AnswerAndWake";
-  RegisterClassW(&wc);
+  test_window_class(u"AnswerAndWake", answer_and_wake);
   // The peer sends its question back to the window of this title.
   const HWND ours = CreateWindowExW(0, u"AnswerAndWake", u"Mutual sender", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                     nullptr, nullptr);

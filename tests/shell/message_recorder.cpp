@@ -1,3 +1,4 @@
+#include <test_window_class.h>
 #include "message_recorder.h"
 
 #include <algorithm>
@@ -11,13 +12,8 @@ message_recorder* current = nullptr;  // one recorder at a time
 }  // namespace
 
 LPCWSTR message_recorder::class_name() {
-  static const ATOM atom = [] {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = &message_recorder::procedure;
-    wc.lpszClassName = u"ShellRecorder";
-    return RegisterClassW(&wc);
-  }();
-  return atom ? u"ShellRecorder" : nullptr;
+  static const LPCWSTR name = test_window_class(u"ShellRecorder", &message_recorder::procedure);
+  return name;
 }
 
 message_recorder::message_recorder(std::vector<UINT> kept) : kept_(std::move(kept)) { current = this; }

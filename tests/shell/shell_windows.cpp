@@ -1,3 +1,4 @@
+#include <test_window_class.h>
 #include "shell_windows.h"
 
 namespace {
@@ -8,13 +9,8 @@ LRESULT CALLBACK recording_procedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
 }
 
 LPCWSTR class_name() {
-  static const ATOM atom = [] {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = recording_procedure;
-    wc.lpszClassName = u"ShellTestWindow";
-    return RegisterClassW(&wc);
-  }();
-  return atom ? u"ShellTestWindow" : nullptr;
+  static const LPCWSTR name = test_window_class(u"ShellTestWindow", recording_procedure);
+  return name;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // describe_windows on a tree of this process's own windows: every window with its fields, in z-order,
 // the state lines that windows add, and the cap on the text.
+#include <test_window_class.h>
 #include <window_dump.h>
 
 #include <ce_internal/remote_describe.h>
@@ -26,13 +27,8 @@ LRESULT CALLBACK stateful_procedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
 }
 
 const char16_t* stateful_class() {
-  static const bool registered = [] {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = stateful_procedure;
-    wc.lpszClassName = u"DescribeStateful";
-    return RegisterClassW(&wc) != 0;
-  }();
-  EXPECT_TRUE(registered);
+  static const LPCWSTR name = test_window_class(u"DescribeStateful", stateful_procedure);
+  EXPECT_NE(name, nullptr);
   return u"DescribeStateful";
 }
 
