@@ -73,6 +73,7 @@ int list_view_model::insert_row(int index, std::u16string text, std::intptr_t da
   r.data = data;
   text_hashes_.insert(text_hashes_.begin() + index, hash_of(r.folded));
   rows_.insert(rows_.begin() + index, std::move(r));
+  forget_text_index();
   if (selected_ >= index) ++selected_;
   if (focused_ >= index) ++focused_;
   return index;
@@ -82,6 +83,7 @@ bool list_view_model::delete_row(int index) {
   if (!valid_row(index)) return false;
   rows_.erase(rows_.begin() + index);
   text_hashes_.erase(text_hashes_.begin() + index);
+  forget_text_index();
   const auto follow = [&](int& marked) {
     if (marked == index) marked = -1;
     else if (marked > index) --marked;
@@ -95,6 +97,7 @@ bool list_view_model::delete_row(int index) {
 void list_view_model::delete_all_rows() {
   rows_.clear();
   text_hashes_.clear();
+  forget_text_index();
   selected_ = focused_ = -1;
   top_ = 0;
 }
@@ -110,6 +113,7 @@ bool list_view_model::set_text(int row, int subitem, std::u16string text) {
     list_row& r = rows_[static_cast<size_t>(row)];
     r.folded = ce::internal::fold_case(text);
     text_hashes_[static_cast<size_t>(row)] = hash_of(r.folded);
+    forget_text_index();
   }
   auto& texts = texts_of(row);
   if (static_cast<size_t>(subitem) >= texts.size()) texts.resize(static_cast<size_t>(subitem) + 1);
@@ -124,28 +128,57 @@ bool list_view_model::set_data(int row, std::intptr_t data) {
 }
 
 // Texts match under the platform's one case rule, Unicode simple case folding of the BMP ("é" finds
-// "É"). Each row keeps its folded text and its hash and the needle is folded once, so a search over
-// many rows compares plain numbers and allocates nothing per row.
+// "É"). Each row keeps its folded text and its hash and the needle is folded once; a search by whole
+// text goes through an index of the hashes, other searches walk the rows.
 int list_view_model::find(int start, const list_find_request& request) const {
   if (!request.by_text && !request.by_data) return -1;
   const std::u16string needle = request.by_text ? ce::internal::fold_case(request.text) : std::u16string();
   const std::uint32_t needle_hash = hash_of(needle);
+  const int count = row_count();
+  const int first = start < 0 ? 0 : (start >= count ? count : start + 1);
+  if (request.by_text && !request.by_data && !request.partial)
+    return find_whole_text(needle, needle_hash, first, request.wrap && start >= 0);
   const auto matches = [&](size_t i) {
     if (request.by_data) return rows_[i].data == request.data;
     const std::u16string& folded = rows_[i].folded;
-    if (request.partial) return folded.size() >= needle.size() && folded.compare(0, needle.size(), needle) == 0;
-    return text_hashes_[i] == needle_hash && folded == needle;
+    return folded.size() >= needle.size() && folded.compare(0, needle.size(), needle) == 0;
   };
   const auto first_in = [&](int from, int to) {
     for (int i = from; i < to; ++i)
       if (matches(static_cast<size_t>(i))) return i;
     return -1;
   };
-  const int count = row_count();
-  const int first = start < 0 ? 0 : (start >= count ? count : start + 1);
   const int found = first_in(first, count);
   if (found >= 0 || !request.wrap || start < 0) return found;
   return first_in(0, std::min(first, count));
+}
+
+void list_view_model::build_text_index() const {
+  size_t slots = 16;
+  while (slots < 2 * rows_.size()) slots *= 2;
+  text_index_.assign(slots, -1);
+  const size_t mask = slots - 1;
+  for (size_t i = 0; i < rows_.size(); ++i) {
+    size_t slot = text_hashes_[i] & mask;
+    while (text_index_[slot] != -1) slot = (slot + 1) & mask;
+    text_index_[slot] = static_cast<int>(i);
+  }
+}
+
+int list_view_model::find_whole_text(const std::u16string& needle, std::uint32_t hash, int first, bool wrap) const {
+  if (rows_.empty()) return -1;
+  if (text_index_.empty()) build_text_index();
+  const size_t mask = text_index_.size() - 1;
+  int at_or_after = -1;
+  int lowest = -1;
+  for (size_t slot = hash & mask; text_index_[slot] != -1; slot = (slot + 1) & mask) {
+    const int row = text_index_[slot];
+    if (text_hashes_[static_cast<size_t>(row)] != hash || rows_[static_cast<size_t>(row)].folded != needle) continue;
+    if (row >= first && (at_or_after < 0 || row < at_or_after)) at_or_after = row;
+    if (lowest < 0 || row < lowest) lowest = row;
+  }
+  if (at_or_after >= 0 || !wrap) return at_or_after;
+  return lowest;  // every match lies before `first`
 }
 
 // ---- selection ----

@@ -113,12 +113,21 @@ class list_view_model {
   int max_top() const;
   void clamp_top() { top_ = top_ > max_top() ? max_top() : top_; }
   std::vector<std::u16string>& texts_of(int row) { return rows_[static_cast<size_t>(row)].texts; }
+  // The first row at or after `first` whose folded text is the needle, else (with wrap) the first one
+  // before it, or -1; through the index of the texts.
+  int find_whole_text(const std::u16string& needle, std::uint32_t hash, int first, bool wrap) const;
+  void build_text_index() const;
+  void forget_text_index() { text_index_.clear(); }
 
   std::vector<list_column> columns_;
   std::vector<list_row> rows_;
   // A hash of each row's folded text, side by side, so that a search by whole text reads 4 bytes per
   // row and compares texts only where the hashes agree.
   std::vector<std::uint32_t> text_hashes_;
+  // Row numbers by text hash, open addressing, -1 for a free slot; empty while stale. Built on the first
+  // search after a change, so that the update pass (one search per name) costs the rows once per change
+  // rather than once per search.
+  mutable std::vector<int> text_index_;
   int selected_ = -1;
   int focused_ = -1;
   int top_ = 0;

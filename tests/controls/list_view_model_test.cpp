@@ -108,6 +108,40 @@ TEST(list_view_model, FindByTextUnderTheCaseRule) {
   }
 }
 
+// A search by whole text goes through an index of the rows' texts: every change of the rows must show in
+// the next search, in a list large enough that the search cannot be a plain walk in disguise.
+TEST(list_view_model, FindByTextSeesEveryChangeOfTheRows) {
+  list_view_model m;
+  for (int i = 0; i < 300; ++i) m.insert_row(0, u"p" + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)) +
+                                                    std::u16string(1, static_cast<char16_t>(u'a' + i / 26)), 0);
+  const auto find = [&](const std::u16string& needle) {
+    list_find_request r;
+    r.by_text = true;
+    r.text = needle;
+    return m.find(-1, r);
+  };
+  const int at = find(u"PCA");  // inserted as "pCa", 28th from the bottom
+  ASSERT_GE(at, 0);
+  EXPECT_EQ(m.text(at, 0), u"pCa");
+  m.insert_row(0, u"new.exe", 0);
+  EXPECT_EQ(find(u"NEW.EXE"), 0);
+  EXPECT_EQ(find(u"pca"), at + 1);  // moved down by the row on top
+  ASSERT_TRUE(m.delete_row(0));
+  EXPECT_EQ(find(u"new.exe"), -1);
+  EXPECT_EQ(find(u"pca"), at);
+  ASSERT_TRUE(m.set_text(at, 0, u"renamed"));
+  EXPECT_EQ(find(u"pca"), -1);
+  EXPECT_EQ(find(u"RENAMED"), at);
+  m.insert_row(m.row_count(), u"Renamed", 0);  // a second match after the first
+  EXPECT_EQ(find(u"renamed"), at);
+  list_find_request after;
+  after.by_text = true;
+  after.text = u"renamed";
+  EXPECT_EQ(m.find(at, after), m.row_count() - 1);
+  m.delete_all_rows();
+  EXPECT_EQ(find(u"renamed"), -1);
+}
+
 TEST(list_view_model, FindByDataMatchesNegativeMarks) {
   list_view_model m = with_rows({u"a", u"b", u"c", u"d"});
   const std::intptr_t marks[] = {-32768, 32767, -32768, 0};
