@@ -6,6 +6,7 @@
 #include <ce_internal/frame_buffer.h>
 #include <ce_internal/frame_lock.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace ce::gdi {
@@ -18,9 +19,14 @@ std::shared_ptr<device_context> dc_of(HDC hdc) {
 }
 
 void set_clip(cairo_t* cr, const std::vector<RECT>& clip) {
-  for (const RECT& r : clip) cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+  for (const RECT& r : clip) add_rectangle(cr, r);
   cairo_clip(cr);  // an empty list leaves nothing to draw on
 }
+
+// Device pixels around the screen's origin that cairo is ever given; the screen is far smaller.
+constexpr double reach = 1 << 20;
+
+double within(double v) { return std::min(std::max(v, -reach), reach); }
 
 // Each call changes the state through fn and answers what it was before.
 template <typename T, typename Fn>
@@ -44,14 +50,53 @@ bool with_dc(HDC hdc, const std::function<void(device_context&)>& draw) {
   }
   std::lock_guard<std::mutex> guard(ce::display::frame_mutex());
   draw(*dc);
+  dc.reset();  // a context closed meanwhile by another thread is destroyed here, under the frame's lock
   return true;
 }
 
 void fill_rect(cairo_t* cr, const RECT& r, COLORREF colour) {
   if (r.right <= r.left || r.bottom <= r.top) return;
   cairo_set_source_rgb(cr, GetRValue(colour) / 255.0, GetGValue(colour) / 255.0, GetBValue(colour) / 255.0);
-  cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+  add_rectangle(cr, r);
   cairo_fill(cr);
+}
+
+LONG in_range(int64_t v) { return static_cast<LONG>(std::min<int64_t>(std::max<int64_t>(v, INT32_MIN), INT32_MAX)); }
+
+// The context's matrix only ever translates, so corners map to corners.
+void add_rectangle(cairo_t* cr, const RECT& r) {
+  double x1 = r.left, y1 = r.top, x2 = r.right, y2 = r.bottom;
+  cairo_user_to_device(cr, &x1, &y1);
+  cairo_user_to_device(cr, &x2, &y2);
+  x1 = within(x1), y1 = within(y1), x2 = within(x2), y2 = within(y2);
+  cairo_device_to_user(cr, &x1, &y1);
+  cairo_device_to_user(cr, &x2, &y2);
+  cairo_rectangle(cr, x1, y1, x2 - x1, y2 - y1);
+}
+
+// Liang-Barsky: the part of the segment with every coordinate within reach, in device space.
+bool within_reach(cairo_t* cr, double* x1, double* y1, double* x2, double* y2) {
+  cairo_user_to_device(cr, x1, y1);
+  cairo_user_to_device(cr, x2, y2);
+  const double dx = *x2 - *x1, dy = *y2 - *y1;
+  const double p[] = {-dx, dx, -dy, dy};
+  const double q[] = {*x1 + reach, reach - *x1, *y1 + reach, reach - *y1};
+  double enter = 0, leave = 1;
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0) enter = std::max(enter, t);
+    else leave = std::min(leave, t);
+  }
+  if (enter > leave) return false;
+  const double sx = *x1, sy = *y1;
+  *x1 = sx + enter * dx, *y1 = sy + enter * dy, *x2 = sx + leave * dx, *y2 = sy + leave * dy;
+  cairo_device_to_user(cr, x1, y1);
+  cairo_device_to_user(cr, x2, y2);
+  return true;
 }
 
 HDC open_frame_dc(POINT origin, const std::vector<RECT>& clip) {
@@ -173,7 +218,7 @@ BOOL WINAPI RestoreDC(HDC hdc, int nSavedDC) {
 int WINAPI IntersectClipRect(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int nBottomRect) {
   int result = ERROR;
   with_dc(hdc, [&](device_context& dc) {
-    cairo_rectangle(dc.cr, nLeftRect, nTopRect, nRightRect - nLeftRect, nBottomRect - nTopRect);
+    add_rectangle(dc.cr, RECT{nLeftRect, nTopRect, nRightRect, nBottomRect});
     cairo_clip(dc.cr);
     double x1, y1, x2, y2;
     cairo_clip_extents(dc.cr, &x1, &y1, &x2, &y2);

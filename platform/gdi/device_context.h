@@ -6,6 +6,7 @@
 
 #include <cairo.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -36,5 +37,14 @@ bool with_dc(HDC hdc, const std::function<void(device_context&)>& draw);
 
 // Fills a rectangle (in the context's coordinates) with a colour.
 void fill_rect(cairo_t* cr, const RECT& r, COLORREF colour);
+
+// A 64-bit coordinate held to the range of a RECT's.
+LONG in_range(int64_t v);
+
+// Adds a rectangle (in the context's coordinates) to the path, cut to a box far around the screen:
+// coordinates up to the ends of the integer range neither overflow nor wrap in cairo's fixed-point form.
+void add_rectangle(cairo_t* cr, const RECT& r);
+// Cuts a segment (in the context's coordinates) to that box; false when none of it lies inside.
+bool within_reach(cairo_t* cr, double* x1, double* y1, double* x2, double* y2);
 
 }  // namespace ce::gdi

@@ -1,5 +1,6 @@
 #include "gdi_table.h"
 
+#include <deque>
 #include <vector>
 
 namespace ce::gdi {
@@ -19,9 +20,14 @@ struct slot {
   gdi_object object;
 };
 
+// Freed slots are reused oldest first and only once this many wait, so a deleted handle names no other
+// object until that many deletions times the generations have passed (a paint's brush and context are
+// made and deleted on every paint).
+constexpr size_t free_slots_kept = 1024;
+
 struct table {
   std::vector<slot> slots;
-  std::vector<size_t> free;
+  std::deque<size_t> free;
 };
 
 table& the_table() {
@@ -55,9 +61,9 @@ std::mutex& table_lock() {
 HGDIOBJ add_object_locked(gdi_object object) {
   table& t = the_table();
   size_t index;
-  if (!t.free.empty()) {
-    index = t.free.back();
-    t.free.pop_back();
+  if (t.free.size() > free_slots_kept || (!t.free.empty() && t.slots.size() > slot_mask)) {
+    index = t.free.front();
+    t.free.pop_front();
   } else {
     if (t.slots.size() > slot_mask) return nullptr;
     index = t.slots.size();

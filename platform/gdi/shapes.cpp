@@ -4,6 +4,7 @@
 #include <ce_internal/device_context.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 namespace ce::gdi {
@@ -14,6 +15,17 @@ pen_data pen_of(HPEN pen) {
   gdi_object object;
   if (pen && find_object(pen, object_kind::pen, &object)) return object.pen;
   return pen_data{};
+}
+
+// The pixels of a line along an axis from its first point up to, not including, its last, pen.width
+// across; worked out in 64 bits since the points may lie at the ends of the range.
+RECT axis_line(POINT from, POINT to, int width) {
+  const int64_t half = (int64_t(width) - 1) / 2;
+  if (from.y == to.y)
+    return RECT{in_range(std::min<int64_t>(from.x, int64_t(to.x) + 1)), in_range(int64_t(from.y) - half),
+                in_range(std::max<int64_t>(int64_t(from.x) + 1, to.x)), in_range(int64_t(from.y) - half + width)};
+  return RECT{in_range(int64_t(from.x) - half), in_range(std::min<int64_t>(from.y, int64_t(to.y) + 1)),
+              in_range(int64_t(from.x) - half + width), in_range(std::max<int64_t>(int64_t(from.y) + 1, to.y))};
 }
 
 int fill_with(HDC hdc, const RECT* r, HBRUSH brush, const std::function<void(cairo_t*, COLORREF)>& paint) {
@@ -64,21 +76,17 @@ BOOL WINAPI LineTo(HDC hdc, int nXEnd, int nYEnd) {
     const POINT from = dc.state.pen_position;
     dc.state.pen_position = POINT{nXEnd, nYEnd};
     if (pen.style == PS_NULL || (from.x == nXEnd && from.y == nYEnd)) return;
-    const int half = (pen.width - 1) / 2;
     if (from.y == nYEnd || from.x == nXEnd) {
-      const RECT line = from.y == nYEnd
-                            ? RECT{std::min<LONG>(from.x, nXEnd + 1), from.y - half,
-                                   std::max<LONG>(from.x + 1, nXEnd), from.y - half + pen.width}
-                            : RECT{from.x - half, std::min<LONG>(from.y, nYEnd + 1), from.x - half + pen.width,
-                                   std::max<LONG>(from.y + 1, nYEnd)};
-      fill_rect(dc.cr, line, pen.colour);
+      fill_rect(dc.cr, axis_line(from, POINT{nXEnd, nYEnd}, pen.width), pen.colour);
       return;
     }
+    double x1 = from.x + 0.5, y1 = from.y + 0.5, x2 = nXEnd + 0.5, y2 = nYEnd + 0.5;
+    if (!within_reach(dc.cr, &x1, &y1, &x2, &y2)) return;
     cairo_set_source_rgb(dc.cr, GetRValue(pen.colour) / 255.0, GetGValue(pen.colour) / 255.0,
                          GetBValue(pen.colour) / 255.0);
     cairo_set_line_width(dc.cr, pen.width);
-    cairo_move_to(dc.cr, from.x + 0.5, from.y + 0.5);
-    cairo_line_to(dc.cr, nXEnd + 0.5, nYEnd + 0.5);
+    cairo_move_to(dc.cr, x1, y1);
+    cairo_line_to(dc.cr, x2, y2);
     cairo_stroke(dc.cr);
   });
 }

@@ -5,6 +5,8 @@
 
 #include <ce_internal/window_manager.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 namespace ce::gdi {
@@ -41,18 +43,22 @@ void set_colour(cairo_t* cr, COLORREF colour) {
 
 // Draws the laid-out text with its top-left at (x, y), inside clip when given, over the background
 // colour when the background mode is opaque.
-void show_layout(HDC hdc, PangoLayout* layout, int x, int y, SIZE size, const RECT* clip) {
+void show_layout(HDC hdc, PangoLayout* layout, int64_t x, int64_t y, SIZE size, const RECT* clip) {
   with_dc(hdc, [&](device_context& dc) {
     cairo_save(dc.cr);
     if (clip) {
-      cairo_rectangle(dc.cr, clip->left, clip->top, clip->right - clip->left, clip->bottom - clip->top);
+      add_rectangle(dc.cr, *clip);
       cairo_clip(dc.cr);
     }
-    if (dc.state.background_mode == OPAQUE)
-      fill_rect(dc.cr, RECT{x, y, x + size.cx, y + size.cy}, dc.state.background_colour);
-    set_colour(dc.cr, dc.state.text_colour);
-    cairo_move_to(dc.cr, x, y);
-    pango_cairo_show_layout(dc.cr, layout);
+    const RECT box{in_range(x), in_range(y), in_range(x + size.cx), in_range(y + size.cy)};
+    if (dc.state.background_mode == OPAQUE) fill_rect(dc.cr, box, dc.state.background_colour);
+    // Text that starts beyond reach of the screen cannot reach it: a line is far shorter than that.
+    double left = box.left, top = box.top, right = box.left, bottom = box.top;
+    if (within_reach(dc.cr, &left, &top, &right, &bottom)) {
+      set_colour(dc.cr, dc.state.text_colour);
+      cairo_move_to(dc.cr, box.left, box.top);
+      pango_cairo_show_layout(dc.cr, layout);
+    }
     cairo_restore(dc.cr);
   });
 }
@@ -63,17 +69,24 @@ SIZE layout_size(PangoLayout* layout, int line_height) {
   return SIZE{width, line_height};
 }
 
-int aligned_x(const RECT& r, LONG width, UINT format) {
-  if (format & DT_CENTER) return r.left + (r.right - r.left - width) / 2;
-  if (format & DT_RIGHT) return r.right - width;
+// In 64 bits: the rectangle may span the whole range.
+int64_t aligned_x(const RECT& r, LONG width, UINT format) {
+  if (format & DT_CENTER) return r.left + (int64_t(r.right) - r.left - width) / 2;
+  if (format & DT_RIGHT) return int64_t(r.right) - width;
   return r.left;
 }
 
-int aligned_y(const RECT& r, LONG height, UINT format) {
+int64_t aligned_y(const RECT& r, LONG height, UINT format) {
   if (!(format & DT_SINGLELINE)) return r.top;
-  if (format & DT_VCENTER) return r.top + (r.bottom - r.top - height) / 2;
-  if (format & DT_BOTTOM) return r.bottom - height;
+  if (format & DT_VCENTER) return r.top + (int64_t(r.bottom) - r.top - height) / 2;
+  if (format & DT_BOTTOM) return int64_t(r.bottom) - height;
   return r.top;
+}
+
+// A width for Pango, whose units are PANGO_SCALE to the pixel in an int.
+int pango_width(const RECT& r) {
+  const int64_t pixels = std::max<int64_t>(int64_t(r.right) - r.left, 0);
+  return static_cast<int>(std::min<int64_t>(pixels, INT32_MAX / PANGO_SCALE) * PANGO_SCALE);
 }
 
 }  // namespace
@@ -91,14 +104,14 @@ int WINAPI DrawTextW(HDC hDC, LPCWSTR lpString, int nCount, LPRECT lpRect, UINT 
   int height = 0;
   ce::display::with_layout(font_of(hDC), text, screen_dpi(), [&](PangoLayout* layout, int line_height) {
     if ((uFormat & DT_END_ELLIPSIS) && !(uFormat & DT_CALCRECT)) {
-      pango_layout_set_width(layout, (r.right > r.left ? r.right - r.left : 0) * PANGO_SCALE);
+      pango_layout_set_width(layout, pango_width(r));
       pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
     }
     const SIZE size = layout_size(layout, line_height);
     height = size.cy;
     if (uFormat & DT_CALCRECT) {
-      lpRect->right = r.left + size.cx;
-      lpRect->bottom = r.top + size.cy;
+      lpRect->right = in_range(int64_t(r.left) + size.cx);
+      lpRect->bottom = in_range(int64_t(r.top) + size.cy);
       return;
     }
     show_layout(hDC, layout, aligned_x(r, size.cx, uFormat), aligned_y(r, size.cy, uFormat), size,

@@ -122,6 +122,20 @@ TEST_F(X11Display, HeldButtonKeepsThePointerWithThePressedWindow) {
   EXPECT_EQ(probe->wait_for_line("move 0"), "move 0 151 175 0");
 }
 
+// With the button held the pointer may leave the window: the X pixel left of it is device pixel -1,
+// not the window's own first column.
+TEST_F(X11Display, AHeldPointerLeftOfTheWindowIsLeftOfTheDeviceScreen) {
+  Window w = None;
+  auto probe = start_probe("2", &w);
+  ASSERT_NE(w, static_cast<Window>(None));
+  tool({"xdotool", "windowmove", text(w), "100", "100"});
+  tool({"xdotool", "mousemove", "--window", text(w), "50", "120", "mousedown", "1"});
+  EXPECT_EQ(probe->wait_for_line("down "), "down 7 5 4 1");
+  // Root (99,220) is X (-1,120), device (-1,60): the target's client area starts at screen (20,56).
+  tool({"xdotool", "mousemove", "99", "220", "mouseup", "1"});
+  EXPECT_EQ(probe->wait_for_line("up "), "up 7 -21 4 0");
+}
+
 TEST_F(X11Display, WheelGoesToTheFocus) {
   Window w = None;
   auto probe = start_probe("1", &w);

@@ -63,7 +63,9 @@ class x11_display final : public display_backend {
   void on_client_message(const XClientMessageEvent& e);
   void on_destroyed(const XDestroyWindowEvent& e);
   void copy_to_window(const std::vector<RECT>& rects);
-  POINT device_point(int x, int y) const { return POINT{x / scale_, y / scale_}; }
+  // Rounded down: a held pointer left of or above the window is at negative device pixels.
+  POINT device_point(int x, int y) const { return POINT{device_pixel(x), device_pixel(y)}; }
+  int device_pixel(int v) const { return v >= 0 ? v / scale_ : -((-v + scale_ - 1) / scale_); }
   bool check_connection();
 
   Display* const dpy_;

@@ -57,8 +57,15 @@ class pixel_region {
   }
 
  private:
+  // Held within a range whose widths and far edges fit an int, so rectangles up to the ends of the
+  // integer range keep what of them lies anywhere near the screen.
+  static int held(LONG v) {
+    constexpr LONG reach = 1 << 29;
+    return static_cast<int>(v < -reach ? -reach : (v > reach ? reach : v));
+  }
   static cairo_rectangle_int_t to_cairo(const RECT& r) {
-    return cairo_rectangle_int_t{r.left, r.top, r.right - r.left, r.bottom - r.top};
+    const int left = held(r.left), top = held(r.top);
+    return cairo_rectangle_int_t{left, top, held(r.right) - left, held(r.bottom) - top};
   }
   cairo_region_t* region_;
 };
