@@ -2,7 +2,8 @@
 // threads (or as many as the first argument says):
 // - a warm pass (the descriptors of the earlier passes kept) against `ps -eLo pid,tid,utime,stime`, and
 //   against a floor measured in the same run: one pread of every thread's stat file through descriptors
-//   opened beforehand;
+//   opened beforehand; and the same pairs once more in a row, without the processes of ps and of the cold
+//   snapshot started between them;
 // - a cold snapshot, a whole new process that takes one snapshot with times, against ps, also a whole
 //   new process.
 // Then the peak memory of a process running the usage monitor at that load. The last line reads
@@ -71,6 +72,13 @@ int snapshot_with_times() {
   return threads;
 }
 
+cpu_split warm_pass(int* threads) {
+  const cpu_split start = own_cpu();
+  *threads = snapshot_with_times();
+  const cpu_split end = own_cpu();
+  return {end.user - start.user, end.system - start.system};
+}
+
 // The processor time (user and system) of one run of a program, its output thrown away; -1 on failure.
 double child_cpu_seconds(const std::vector<const char*>& argv, std::string* output = nullptr) {
   int out[2];
@@ -126,11 +134,9 @@ int main(int argc, char** argv) {
   int threads = snapshot_with_times();  // opens the descriptors that the warm passes keep
   for (int i = 0; i < repetitions; ++i) {
     floors.push_back(floor_reader.pass_seconds());
-    const cpu_split start = own_cpu();
-    threads = snapshot_with_times();
-    const cpu_split end = own_cpu();
-    ours.push_back(end.total() - start.total());
-    our_user.push_back(end.user - start.user);
+    const cpu_split pass = warm_pass(&threads);
+    ours.push_back(pass.total());
+    our_user.push_back(pass.user);
     const double ps = child_cpu_seconds({"ps", "-eLo", "pid,tid,utime,stime", nullptr});
     const double cold_snapshot = child_cpu_seconds({self.c_str(), cold_mode, nullptr});
     if (ps < 0 || cold_snapshot < 0) {
@@ -139,6 +145,13 @@ int main(int argc, char** argv) {
     }
     theirs.push_back(ps);
     cold.push_back(cold_snapshot);
+  }
+  // The same pairs of passes in a row, none of this benchmark's processes started in between (as the
+  // monitor's samples where nothing else starts): the walk may then skip what only a birth could change.
+  std::vector<double> in_row, in_row_floors;
+  for (int i = 0; i < repetitions; ++i) {
+    in_row_floors.push_back(floor_reader.pass_seconds());
+    in_row.push_back(warm_pass(&threads).total());
   }
   const double floor = median(floors);
   if (!floor_reader.ready() || floor <= 0) {
@@ -152,6 +165,9 @@ int main(int argc, char** argv) {
   std::printf("warm snapshot with thread times: %.3f ms CPU, %.3f ms of it in user mode, %.2f us a thread "
               "(median of %d)\n",
               our_median * 1e3, median(our_user) * 1e3, our_median * 1e6 / threads, repetitions);
+  std::printf("warm snapshots in a row, nothing of this benchmark started between: %.3f ms CPU, %.3f of the "
+              "floor measured in turn with them (median of %d)\n",
+              median(in_row) * 1e3, median(in_row) / median(in_row_floors), repetitions);
   std::printf("floor, one pread a thread through open descriptors: %.3f ms CPU (median of %d)\n", floor * 1e3,
               repetitions);
   std::printf("cold snapshot, a whole process: %.3f ms CPU (median of %d)\n", cold_median * 1e3, repetitions);

@@ -20,10 +20,19 @@ uint64_t ticks_per_second() {
   return ticks > 0 ? static_cast<uint64_t>(ticks) : 100;
 }
 
+// The usual tick rates divide the unit rate: then one multiplication gives the same result without
+// a division; 0 otherwise.
+uint64_t whole_units_per_tick() {
+  static const uint64_t units =
+      units_per_second % ticks_per_second() == 0 ? units_per_second / ticks_per_second() : 0;
+  return units;
+}
+
 }  // namespace
 
 uint64_t ticks_to_100ns(uint64_t ticks) {
   const uint64_t per_second = ticks_per_second();
+  if (const uint64_t units = whole_units_per_tick()) return ticks * units;
   return ticks / per_second * units_per_second + ticks % per_second * units_per_second / per_second;
 }
 

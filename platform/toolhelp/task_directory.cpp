@@ -39,6 +39,11 @@ bool still_ends_with(int fd, size_t count, uint32_t last_tid) {
   return numbered_name(entry->d_name, &tid) && tid == last_tid;
 }
 
+bool still_counts(int fd, size_t count) {
+  struct stat info;
+  return count != 0 && fstat(fd, &info) == 0 && info.st_nlink == 2 + count;
+}
+
 bool stamp_directory(int fd, directory_stamp* stamp) {
   struct stat info;
   if (fstat(fd, &info) != 0) return false;

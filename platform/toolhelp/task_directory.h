@@ -28,6 +28,10 @@ bool is_process_file_system(const std::string& root);
 // another has ended and left the count as it was; a thread that ended leaves the place of the last one
 // empty; and the directory of a process that has ended lists nothing.
 bool still_ends_with(int fd, size_t count, uint32_t last_tid);
+// On a process file system, when no thread has been born since the task directory listed count threads:
+// whether none of them has ended either. Its link count is two plus the threads of the process (two alone
+// once the process has ended).
+bool still_counts(int fd, size_t count);
 
 // The open task directory of the process, or -1 with errno set.
 int open_task_directory(const std::string& root, uint32_t pid);

@@ -46,42 +46,64 @@ thread_stat_cache& thread_stat_cache::instance() {
 }
 
 bool thread_stat_cache::walk(const std::string& root, std::vector<THREADENTRY32>* records) {
-  std::vector<uint32_t> pids;
-  if (!list_numbered_entries(root, &pids)) return false;
   std::lock_guard<std::mutex> guard(m_lock);
-  if (root != m_root) {
-    forget_all();
-    m_root = root;
-    m_process_file_system = is_process_file_system(root);
-  }
+  // Read before anything is listed, so that a birth during this walk shows at the next one.
+  const newest_pid newest = read_newest_pid(root);
+  const bool nothing_born = root == m_root && m_births_move_newest_pid && nothing_born_between(m_newest, newest);
+  if (!nothing_born && !list_processes(root)) return false;
+  m_newest = newest;
   m_budget = cache_descriptor_budget();
   m_boot = boot_filetime();
   ++m_walk;
-  for (uint32_t pid : pids) list_process(pid, &m_processes[pid], records);
+  records->reserve(records->size() + m_threads.size());  // about as many as the walk before
+  bool some_ended = false;
+  for (uint32_t pid : m_order) some_ended |= !list_process(pid, &m_processes[pid], nothing_born, records);
   drop_unlisted_processes();
+  if (some_ended) forget_ended_processes();
   keep_within_budget();
   return true;
 }
 
-void thread_stat_cache::list_process(DWORD pid, process_slot* process, std::vector<THREADENTRY32>* records) {
-  process->walk = m_walk;
-  if (!listing_holds(*process)) relist(pid, process);
-  for (uint32_t tid : process->tids) records->push_back(thread_record(tid, pid));
+bool thread_stat_cache::list_processes(const std::string& root) {
+  std::vector<uint32_t> pids;
+  if (!list_numbered_entries(root, &pids)) return false;
+  if (root != m_root) take_root(root);
+  m_order.swap(pids);
+  return true;
 }
 
-bool thread_stat_cache::listing_holds(const process_slot& process) const {
+void thread_stat_cache::take_root(const std::string& root) {
+  forget_all();
+  m_root = root;
+  m_process_file_system = is_process_file_system(root);
+  m_births_move_newest_pid = m_process_file_system && lists_own_pid_namespace(root);
+}
+
+// False when the process was found ended in a walk that did not list the root: it is then forgotten, as
+// a walk that lists the root would no longer find it.
+bool thread_stat_cache::list_process(DWORD pid, process_slot* process, bool nothing_born,
+                                     std::vector<THREADENTRY32>* records) {
+  if (!listing_holds(*process, nothing_born) && !relist(pid, process) && nothing_born) return false;
+  process->walk = m_walk;
+  for (uint32_t tid : process->tids) records->push_back(thread_record(tid, pid));
+  return true;
+}
+
+bool thread_stat_cache::listing_holds(const process_slot& process, bool nothing_born) const {
   if (process.task_fd < 0 || process.stale) return false;
+  if (m_process_file_system && nothing_born) return still_counts(process.task_fd, process.tids.size());
   if (m_process_file_system) return still_ends_with(process.task_fd, process.tids.size(), process.last_listed);
   directory_stamp now;
   return stamp_directory(process.task_fd, &now) && same_listing(process.stamp, now);
 }
 
 // The stamp is taken before the directory is read, so that a thread born during the read makes the next
-// walk read it again rather than go unnoticed.
-void thread_stat_cache::relist(DWORD pid, process_slot* process) {
+// walk read it again rather than go unnoticed. False when the process has ended.
+bool thread_stat_cache::relist(DWORD pid, process_slot* process) {
   const bool had_directory = process->task_fd >= 0;
   close_task(process);
   const int fd = open_task_directory(m_root, pid);
+  const bool ended = fd < 0 && errno == ENOENT;
   directory_stamp stamp;
   std::vector<uint32_t> tids;
   if (fd < 0 || !stamp_directory(fd, &stamp) || !list_numbered_entries_at(fd, &tids)) tids.clear();
@@ -104,6 +126,7 @@ void thread_stat_cache::relist(DWORD pid, process_slot* process) {
   process->stamp = stamp;
   process->stale = false;
   process->tids.swap(tids);
+  return !ended;
 }
 
 // Forgets the threads of pid that kept (ascending) does not hold; all of them when kept is null.
@@ -127,6 +150,12 @@ void thread_stat_cache::drop_unlisted_processes() {
     close_task(&it->second);
     it = m_processes.erase(it);
   }
+}
+
+void thread_stat_cache::forget_ended_processes() {
+  m_order.erase(std::remove_if(m_order.begin(), m_order.end(),
+                               [this](uint32_t pid) { return m_processes.find(pid) == m_processes.end(); }),
+                m_order.end());
 }
 
 // A limit lowered since the files were opened: stat files go first, then task directories.
@@ -208,6 +237,8 @@ void thread_stat_cache::forget_all() {
   for (auto& item : m_processes) close_task(&item.second);
   m_threads.clear();
   m_processes.clear();
+  m_order.clear();
+  m_newest = newest_pid();
 }
 
 }  // namespace ce::toolhelp

@@ -2,7 +2,9 @@
 // with pread.
 //
 // Re-reading an open file costs far less than opening it again on every sample, and a task directory is
-// read again only when its link count (or identity) says that its threads may have changed. A stat file
+// read again only when its threads may have changed. While the newest process id stands still, nothing
+// was born: the walk then lists the processes of the walk before, without reading the process file
+// system's root, and asks each task directory only whether a thread has ended. A stat file
 // stays bound to the task it was opened for: once that thread has ended, a read fails with ESRCH, so a
 // thread id that a new thread has taken over is never read as the old thread, and the process's task
 // directory is read again at the next walk.
@@ -17,6 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "newest_pid.h"
 #include "stat_fields.h"
 #include "task_directory.h"
 
@@ -54,9 +57,12 @@ class thread_stat_cache {
   };
 
   thread_stat_cache() = default;
-  void list_process(DWORD pid, process_slot* process, std::vector<THREADENTRY32>* records);
-  bool listing_holds(const process_slot& process) const;
-  void relist(DWORD pid, process_slot* process);
+  bool list_processes(const std::string& root);
+  void take_root(const std::string& root);
+  bool list_process(DWORD pid, process_slot* process, bool nothing_born, std::vector<THREADENTRY32>* records);
+  bool listing_holds(const process_slot& process, bool nothing_born) const;
+  bool relist(DWORD pid, process_slot* process);
+  void forget_ended_processes();
   void drop_threads(DWORD pid, const std::vector<uint32_t>& tids, const std::vector<uint32_t>* kept);
   void drop_unlisted_processes();
   void keep_within_budget();
@@ -69,6 +75,9 @@ class thread_stat_cache {
   mutable std::mutex m_lock;
   std::string m_root;
   bool m_process_file_system = false;  // else a tree of ordinary directories
+  bool m_births_move_newest_pid = false;  // the root lists this process's own pid namespace
+  newest_pid m_newest;  // read before the processes below were listed
+  std::vector<uint32_t> m_order;  // the processes in the order the root listed them
   std::unordered_map<DWORD, process_slot> m_processes;
   std::unordered_map<DWORD, thread_slot> m_threads;
   uint64_t m_walk = 0;

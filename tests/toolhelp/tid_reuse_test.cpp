@@ -57,7 +57,11 @@ class id_holder {
   std::thread m_thread;
 };
 
-TEST(tid_reuse, the_new_owner_of_an_id_is_read_not_the_old_one) {
+// The thread that has taken over an id, with or without a walk between the two readings.
+class tid_reuse : public ::testing::TestWithParam<bool> {};
+
+TEST_P(tid_reuse, the_new_owner_of_an_id_is_read_not_the_old_one) {
+  const bool walk_between = GetParam();
   if (pid_max() > (1 << 17)) GTEST_SKIP() << "ids take too long to come round at pid_max " << pid_max();
   access_scope access(all_access);
   auto busy = std::make_unique<parked_thread>([] { burn_cpu(0.3); });
@@ -70,10 +74,18 @@ TEST(tid_reuse, the_new_owner_of_an_id_is_read_not_the_old_one) {
 
   id_holder successor;
   if (!successor.take(tid)) GTEST_SKIP() << "thread id " << tid << " did not come round";
-  const times_result new_times = thread_times(as_handle(tid));  // no walk in between
+  if (walk_between) {
+    bool listed = false;
+    for (const THREADENTRY32& record : all_threads())
+      listed |= record.th32ThreadID == tid && record.th32OwnerProcessID == static_cast<DWORD>(getpid());
+    EXPECT_TRUE(listed);
+  }
+  const times_result new_times = thread_times(as_handle(tid));
   ASSERT_TRUE(new_times.ok) << new_times.error;
   EXPECT_LT(new_times.user + new_times.kernel, units_per_second / 10);
   EXPECT_GT(new_times.creation, old_times.creation);
 }
+
+INSTANTIATE_TEST_SUITE_P(walks, tid_reuse, ::testing::Values(false, true));
 
 }  // namespace

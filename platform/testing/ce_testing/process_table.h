@@ -48,4 +48,9 @@ class fake_process_table {
 // Descriptors that the toolhelp stand-in holds open to re-read thread times (for leak checks).
 size_t cached_thread_files();
 
+// The file that the thread walk reads the newest process id from, in place of the process file system's
+// own (an empty path: that one again). While its number stands still, the walk takes it that no process
+// or thread was born; when it cannot be read, every walk checks every process in full.
+void set_newest_pid_file(const std::string& path);
+
 }  // namespace ce_testing
