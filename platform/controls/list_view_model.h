@@ -102,7 +102,6 @@ class list_view_model {
   int top() const { return top_; }
   // Clamped so that the last page is full; returns whether the top row changed.
   bool scroll_to(int top);
-  bool scroll_by(int rows) { return scroll_to(top_ + rows); }
   bool ensure_visible(int row, bool partial_ok);
   // The row under a client point's y, or -1 (the header, or below the last row).
   int row_at(int y) const;
@@ -121,8 +120,8 @@ class list_view_model {
 
   std::vector<list_column> columns_;
   std::vector<list_row> rows_;
-  // A hash of each row's folded text, side by side, so that a search by whole text reads 4 bytes per
-  // row and compares texts only where the hashes agree.
+  // A hash of each row's folded text, side by side, so that the index is built and probed without
+  // hashing a text again, and texts are compared only where the hashes agree.
   std::vector<std::uint32_t> text_hashes_;
   // Row numbers by text hash, open addressing, -1 for a free slot; empty while stale. Built on the first
   // search after a change, so that the update pass (one search per name) costs the rows once per change

@@ -3,7 +3,8 @@
 // takes the activation from the window it describes.
 #include "top_bar.h"
 
-#include <ce_internal/font_metrics.h>
+#include "control_painting.h"
+
 #include <ce_internal/top_bar.h>
 #include <ce_internal/window_description.h>
 #include <ce_internal/window_manager.h>
@@ -19,10 +20,7 @@ bool pressing(HWND hwnd) { return GetWindowLongPtrW(hwnd, 0) != 0; }
 
 RECT ok_button() { return ce::internal::top_bar_ok_button(ce::internal::current_screen()); }
 
-bool shows_ok() {
-  const HWND active = GetActiveWindow();
-  return active && ce::internal::has_ok_button(active);
-}
+bool shows_ok() { return ce::internal::active_window_has_ok_button(); }
 
 bool on_ok(LPARAM lParam) {
   const RECT ok = ok_button();
@@ -42,7 +40,7 @@ void draw_text(HDC dc, const std::u16string& text, RECT r, UINT format) {
 
 void draw_ok_button(HDC dc, bool pressing) {
   const RECT ok = ok_button();
-  if (pressing) FillRect(dc, &ok, GetSysColorBrush(COLOR_HIGHLIGHT));
+  if (pressing) fill_with(dc, ok, COLOR_HIGHLIGHT);
   const RECT frame{ok.left + 3, ok.top + 3, ok.right - 3, ok.bottom - 3};
   FrameRect(dc, &frame, GetSysColorBrush(COLOR_CAPTIONTEXT));
   draw_text(dc, u"OK", ok, DT_CENTER);
@@ -53,10 +51,10 @@ void paint(HWND hwnd) {
   HDC dc = BeginPaint(hwnd, &ps);
   RECT client{};
   GetClientRect(hwnd, &client);
-  FillRect(dc, &client, GetSysColorBrush(COLOR_ACTIVECAPTION));
+  fill_with(dc, client, COLOR_ACTIVECAPTION);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, GetSysColor(COLOR_CAPTIONTEXT));
-  const HGDIOBJ old_font = SelectObject(dc, ce::display::font_handle({u"MS Shell Dlg", 9, 700, false}));
+  const HGDIOBJ old_font = SelectObject(dc, bar_font());
   const bool ok = shows_ok();
   RECT title = client;
   title.left += 4;

@@ -88,6 +88,11 @@ bool has_ok_button(HWND hwnd) {
   return bar().with_ok.count(hwnd) != 0;
 }
 
+bool active_window_has_ok_button() {
+  const HWND active = GetActiveWindow();
+  return active && has_ok_button(active);
+}
+
 bool press_ok_button() {
   HWND active = GetActiveWindow();
   if (!active || !has_ok_button(active)) return false;

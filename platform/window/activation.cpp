@@ -6,6 +6,7 @@
 #include <ce_internal/event_log.h>
 #include <ce_internal/hwnd_encoding.h>
 #include <ce_internal/remote_windows.h>
+#include <ce_internal/top_bar.h>
 #include <ce_internal/window_manager.h>
 
 namespace ce::window {
@@ -95,8 +96,7 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
     was_visible = (w->style & WS_VISIBLE) != 0;
     child = w->is_child();
   }
-  const RECT covered = screen_rect_of(hWnd);
-  const bool was_seen = was_visible && really_visible(hWnd);
+  const covered_area covered = covered_by(hWnd);
   if (show != was_visible) {
     SendMessageW(hWnd, WM_SHOWWINDOW, show, 0);
     std::lock_guard<std::mutex> guard(wm_lock());
@@ -110,7 +110,7 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
     MoveWindow(hWnd, desk.left, desk.top, desk.right - desk.left, desk.bottom - desk.top, TRUE);
   }
   if (show && !was_visible) invalidate_tree(hWnd);
-  if (!show && was_seen) expose_screen_area(covered);
+  if (!show) expose_uncovered(covered);
   const bool activates = nCmdShow != SW_SHOWNA && nCmdShow != SW_SHOWNOACTIVATE;
   if (!child && show && activates) activate(hWnd, WA_ACTIVE);
   if (!show) move_activation_away_from(hWnd);

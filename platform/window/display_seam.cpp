@@ -2,7 +2,7 @@
 
 #include "window_state.h"
 
-#include <ce_internal/window_manager.h>
+#include <ce_internal/top_bar.h>
 #include <ce_testing/display.h>
 
 namespace ce_testing {
@@ -41,10 +41,7 @@ std::u16string top_bar_title() {
   return active ? title_of(active) : std::u16string();
 }
 
-bool top_bar_shows_ok() {
-  HWND active = GetActiveWindow();
-  return active && ce::internal::has_ok_button(active);
-}
+bool top_bar_shows_ok() { return ce::internal::active_window_has_ok_button(); }
 
 bool press_ok_button() { return ce::internal::press_ok_button(); }
 

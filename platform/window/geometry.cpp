@@ -64,8 +64,7 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
   if (!w) return FALSE;
   bool changed = false;
   bool child;
-  const RECT covered = screen_rect_of(hWnd);
-  const bool was_seen = really_visible(hWnd);
+  const covered_area covered = covered_by(hWnd);
   WINDOWPOS pos{hWnd, hWndInsertAfter, X, Y, cx, cy, uFlags};
   {
     std::lock_guard<std::mutex> guard(wm_lock());
@@ -89,7 +88,7 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
   if (!child && !(uFlags & SWP_NOACTIVATE)) SetActiveWindow(hWnd);
   if (changed || (uFlags & SWP_FRAMECHANGED)) SendMessageW(hWnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
   if (changed && !(uFlags & SWP_NOREDRAW)) {
-    if (was_seen) expose_screen_area(covered);
+    expose_uncovered(covered);
     invalidate_tree(hWnd);
   }
   return TRUE;

@@ -96,11 +96,16 @@ HWND first_to_paint(DWORD thread_id) {
   return nullptr;
 }
 
-// Shows what the thread painted once none of its windows waits to be painted: one present per burst.
-void present_when_done(DWORD thread_id) {
-  if (!painted_since_shown || first_to_paint(thread_id)) return;
+// Shows what the thread painted, for a thread none of whose windows waits to be painted.
+void present_painted() {
+  if (!painted_since_shown) return;
   painted_since_shown = false;
   ce::display::present_damage();
+}
+
+// Shows what the thread painted once none of its windows waits to be painted: one present per burst.
+void present_when_done(DWORD thread_id) {
+  if (painted_since_shown && !first_to_paint(thread_id)) present_painted();
 }
 
 // Lock held. Exposed pixels (screen) are given to every shown window there.
@@ -139,10 +144,13 @@ HDC open_dc_for(HWND hwnd, bool client_only) {
 
 }  // namespace
 
-RECT screen_rect_of(HWND hwnd) {
-  std::lock_guard<std::mutex> guard(wm_lock());
-  auto w = find_window_locked(hwnd);
-  return w ? window_rect_on_screen_locked(*w) : RECT{0, 0, 0, 0};
+covered_area covered_by(HWND hwnd) {
+  RECT rect{0, 0, 0, 0};
+  {
+    std::lock_guard<std::mutex> guard(wm_lock());
+    if (auto w = find_window_locked(hwnd)) rect = window_rect_on_screen_locked(*w);
+  }
+  return covered_area{rect, really_visible(hwnd)};
 }
 
 void invalidate_tree(HWND hwnd) {
@@ -151,8 +159,9 @@ void invalidate_tree(HWND hwnd) {
   });
 }
 
-void expose_screen_area(const RECT& area) {
-  if (area.right <= area.left || area.bottom <= area.top) return;
+void expose_uncovered(const covered_area& covered) {
+  const RECT& area = covered.rect;
+  if (!covered.seen || area.right <= area.left || area.bottom <= area.top) return;
   HDC desktop = ce::gdi::open_frame_dc(POINT{0, 0}, {area});
   FillRect(desktop, &area, GetSysColorBrush(COLOR_BACKGROUND));
   add_damage_of(ce::gdi::close_frame_dc(desktop));
@@ -182,7 +191,11 @@ bool next_paint_message(HWND filter_hwnd, UINT filter_min, UINT filter_max, MSG*
   }
   if (found && filter_hwnd && !really_visible(found)) return false;
   if (!found) {
-    present_when_done(me);
+    // Without a filter the walk above already found nothing left to paint.
+    if (filter_hwnd)
+      present_when_done(me);
+    else
+      present_painted();
     return false;
   }
   *out = MSG{};
@@ -211,9 +224,7 @@ BOOL WINAPI InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase) {
 BOOL WINAPI ValidateRect(HWND hWnd, const RECT* lpRect) {
   return with_window(hWnd, [&](window& w) {
     if (lpRect) {
-      pixel_region rest = w.update;
-      rest.subtract(*lpRect);
-      w.update = rest;
+      w.update.subtract(*lpRect);
     } else {
       w.update.clear();
       w.frame_due = false;

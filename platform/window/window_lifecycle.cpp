@@ -165,11 +165,10 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
     if (w->destroying) return TRUE;  // already on its way (a call from its own WM_DESTROY)
   }
   for (HWND owned : owned_by(hWnd)) DestroyWindow(owned);
-  const RECT covered = screen_rect_of(hWnd);
-  const bool was_seen = really_visible(hWnd);
+  const covered_area covered = covered_by(hWnd);
   move_activation_away_from(hWnd);
   send_destroy(hWnd);
   finish_destroy(hWnd);
-  if (was_seen) expose_screen_area(covered);
+  expose_uncovered(covered);
   return TRUE;
 }

@@ -123,11 +123,15 @@ void forget_window_state(HWND hwnd);  // focus, activation and top-bar state of 
 // A WM_PAINT for an invalid, visible window of the calling thread that the filter lets through. When no
 // window of the thread needs painting any more, what was painted is shown first.
 bool next_paint_message(HWND filter_hwnd, UINT filter_min, UINT filter_max, MSG* out);
-// The window's rectangle, frame included, in screen pixels (empty for no window).
-RECT screen_rect_of(HWND hwnd);
-// These screen pixels are no longer covered by a window that was hidden, destroyed or moved: the
-// desktop and every window there paint them again.
-void expose_screen_area(const RECT& area);
+// What a window covers of the screen, frame included, taken before it is hidden, destroyed or moved.
+struct covered_area {
+  RECT rect;
+  bool seen;  // the window and all its ancestors were visible
+};
+covered_area covered_by(HWND hwnd);
+// The window no longer covers the area: when it was seen, the desktop and every window there paint
+// those pixels again.
+void expose_uncovered(const covered_area& area);
 // The window and everything in it, frame included, is to be painted again.
 void invalidate_tree(HWND hwnd);
 // The background brush of the window's class (null for none).

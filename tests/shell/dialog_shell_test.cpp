@@ -2,6 +2,7 @@
 #include "shell_windows.h"
 
 #include <aygshell.h>
+#include <ce_internal/top_bar.h>
 #include <ce_internal/window_manager.h>
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 #include "test_windows.h"
 
-#include <ce_internal/window_manager.h>
+#include <ce_internal/top_bar.h>
 #include <ce_testing/display.h>
 
 #include <atomic>

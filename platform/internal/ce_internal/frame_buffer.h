@@ -6,7 +6,6 @@
 
 #include <cairo.h>
 
-#include <string>
 #include <vector>
 
 namespace ce::display {

@@ -37,7 +37,7 @@ class pixel_region {
   }
   void intersect(const pixel_region& o) { cairo_region_intersect(region_, o.region_); }
   void translate(int dx, int dy) { cairo_region_translate(region_, dx, dy); }
-  void clear() { *this = pixel_region(); }
+  void clear() { intersect(RECT{0, 0, 0, 0}); }
   bool empty() const { return cairo_region_is_empty(region_); }
 
   RECT extents() const {

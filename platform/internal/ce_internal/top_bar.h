@@ -21,4 +21,12 @@ void refresh_top_bar();
 // The bar's window; null while none has been made.
 HWND top_bar_window();
 
+// Which windows asked for the OK button, which sends IDOK.
+void set_ok_button(HWND hwnd, bool shown);
+bool has_ok_button(HWND hwnd);
+// Whether the bar shows the OK button now: the active window asked for it.
+bool active_window_has_ok_button();
+// Presses the bar's OK button as a user would (WM_COMMAND IDOK to the active window, if it has one).
+bool press_ok_button();
+
 }  // namespace ce::internal

@@ -24,10 +24,4 @@ struct screen_layout {
 };
 screen_layout current_screen();
 
-// The top bar shows the active window's title and, when set for it, an OK button that sends IDOK.
-void set_ok_button(HWND hwnd, bool shown);
-bool has_ok_button(HWND hwnd);
-// Presses the top bar's OK button as a user would (WM_COMMAND IDOK to the active window, if it has one).
-bool press_ok_button();
-
 }  // namespace ce::internal
